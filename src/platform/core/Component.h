@@ -1,0 +1,97 @@
+#pragma once
+// Behaviour attached to a node. Lifecycle, for a component whose node is in a scene:
+//   Awake      once, the first time the node is active in the hierarchy;
+//   OnEnable   each time it becomes enabled and its node active in the hierarchy;
+//   Start      once, before its first Update (the next update pass after it was enabled);
+//   Update / LateUpdate   every frame while enabled and active;
+//   OnDisable  when disabled, deactivated or destroyed while enabled;
+//   OnDestroy  once, at the end of the frame in which it (or its node) was destroyed, if it
+//              was ever awoken.
+// An exception escaping any callback is logged with the node's path; the frame goes on.
+#include <memory>
+#include <string_view>
+
+#include "platform/core/Reflect.h"
+#include "platform/core/RoutineScheduler.h"
+
+namespace platform {
+
+class Node;
+class Scene;
+class Collider;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component();
+
+    Node& GetNode() const { return *_node; }
+    Node* node() const { return _node; }
+    // Null when the node is not in a scene (a template, say).
+    Scene* GetScene() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, on a node active in a scene, and its OnEnable has run.
+    bool IsActiveAndEnabled() const { return _live; }
+    bool IsDestroyed() const { return _destroyRequested; }
+
+    // The type's name as the component registry and the data files know it.
+    virtual std::string_view TypeName() const = 0;
+    // A copy with every field (see ComponentT); references are re-pointed by Instantiate.
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    // Lists the authored fields (see Reflect.h).
+    virtual void Reflect(FieldVisitor&) {}
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+    // Routines started here run while the component is active and enabled; they stop when it
+    // is disabled or destroyed.
+    RoutineRunner& Routines();
+
+protected:
+    // Copies carry the authored state only; lifecycle flags start fresh.
+    Component(const Component& other) : _enabled(other._enabled) {}
+    Component& operator=(const Component&) = delete;
+
+private:
+    friend class Node;
+    friend class Scene;
+
+    Node* _node = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _live = false;  // OnEnable ran, OnDisable not yet
+    bool _started = false;
+    bool _destroyRequested = false;
+    bool _destroyed = false;  // OnDestroy ran
+    std::size_t _liveIndex = 0;
+    std::unique_ptr<RoutineRunner> _routines;
+};
+
+// Derive components from this: it supplies Clone (the copy constructor) and the type name.
+//   class Food : public ComponentT<Food> { public: static constexpr const char* kTypeName = "Food"; ... };
+template <class Derived, class Base = Component>
+class ComponentT : public Base {
+public:
+    std::string_view TypeName() const override { return Derived::kTypeName; }
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+
+protected:
+    using Base::Base;
+    ComponentT() = default;
+    ComponentT(const ComponentT&) = default;
+};
+
+}  // namespace platform

@@ -1,0 +1,150 @@
+#pragma once
+// Time-sliced routines as C++20 coroutines. A routine is a function returning Routine that
+// co_awaits one of: NextFrame{}, WaitSeconds{s}, WaitSecondsRealtime{s}, WaitUntil{cond},
+// WaitWhile{cond}, WaitFor{asyncOp}, EndOfFrame{}, or another Routine (which then runs to its
+// end first). Routines run on a RoutineRunner (see RoutineScheduler.h).
+//
+// g++ 12 miscompiles lambda coroutines with captures created inside a co_await (a double
+// free): write routines as member or free functions taking their parameters by value.
+#include <exception>
+#include <functional>
+#include <utility>
+
+#include "platform/core/AsyncOperation.h"
+#include "platform/core/Coroutine.h"
+
+namespace platform {
+
+enum class WaitKind { None, NextFrame, Seconds, SecondsRealtime, Until, While, Async, EndOfFrame, Child };
+
+class Routine {
+public:
+    struct promise_type;
+    using Handle = coro::coroutine_handle<promise_type>;
+
+    struct promise_type {
+        WaitKind wait = WaitKind::None;
+        long long stampTick = 0;  // scheduler tick at which the wait began
+        double target = 0.0;      // clock value for timed waits
+        float seconds = 0.0f;
+        std::function<bool()> condition;
+        const IAsyncOperation* operation = nullptr;
+        Handle child;
+        std::exception_ptr exception;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { exception = std::current_exception(); }
+    };
+
+    Routine() = default;
+    explicit Routine(Handle h) : _h(h) {}
+    Routine(Routine&& o) noexcept : _h(std::exchange(o._h, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            _h = std::exchange(o._h, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Reset(); }
+
+    bool Valid() const { return static_cast<bool>(_h); }
+    // Hands the coroutine frame to the scheduler, which destroys it.
+    Handle Release() { return std::exchange(_h, {}); }
+
+    // Awaiting a routine runs it as a child: it starts at once, and the caller resumes in the
+    // same step in which the child ends.
+    struct ChildAwaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child; }
+        void await_suspend(Handle parent) noexcept {
+            auto& p = parent.promise();
+            p.wait = WaitKind::Child;
+            p.child = child;
+        }
+        void await_resume() const noexcept {}
+    };
+    ChildAwaiter operator co_await() && { return ChildAwaiter{Release()}; }
+
+private:
+    void Reset() {
+        if (_h) _h.destroy();
+        _h = {};
+    }
+    Handle _h;
+};
+
+namespace detail {
+template <WaitKind K>
+struct SimpleWait {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) noexcept { h.promise().wait = K; }
+    void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+// Resumes in the routine stage of the next frame.
+struct NextFrame : detail::SimpleWait<WaitKind::NextFrame> {};
+// Resumes in this frame's end-of-frame stage (after rendering).
+struct EndOfFrame : detail::SimpleWait<WaitKind::EndOfFrame> {};
+
+// Scaled game time; a wait of 0 or less still yields one frame.
+struct WaitSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) noexcept {
+        h.promise().wait = WaitKind::Seconds;
+        h.promise().seconds = seconds;
+    }
+    void await_resume() const noexcept {}
+};
+
+// Unscaled time: runs on while the game is paused or slowed.
+struct WaitSecondsRealtime {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) noexcept {
+        h.promise().wait = WaitKind::SecondsRealtime;
+        h.promise().seconds = seconds;
+    }
+    void await_resume() const noexcept {}
+};
+
+// Tested once per frame in the routine stage; no wait at all when already true.
+struct WaitUntil {
+    std::function<bool()> condition;
+    bool await_ready() const { return condition(); }
+    void await_suspend(Routine::Handle h) {
+        h.promise().wait = WaitKind::Until;
+        h.promise().condition = std::move(condition);
+    }
+    void await_resume() const noexcept {}
+};
+
+struct WaitWhile {
+    std::function<bool()> condition;
+    bool await_ready() const { return !condition(); }
+    void await_suspend(Routine::Handle h) {
+        h.promise().wait = WaitKind::While;
+        h.promise().condition = std::move(condition);
+    }
+    void await_resume() const noexcept {}
+};
+
+// Waits until the operation reports done. The operation must outlive the wait.
+struct WaitFor {
+    const IAsyncOperation& operation;
+    bool await_ready() const { return operation.IsDone(); }
+    void await_suspend(Routine::Handle h) noexcept {
+        h.promise().wait = WaitKind::Async;
+        h.promise().operation = &operation;
+    }
+    void await_resume() const noexcept {}
+};
+
+}  // namespace platform

@@ -1,0 +1,336 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/core/Errors.h"
+#include "platform/core/Log.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Tween.h"
+
+namespace platform {
+
+// --- Component pieces that need the scene ---
+
+Component::~Component() = default;
+
+Scene* Component::GetScene() const { return _node ? _node->GetScene() : nullptr; }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    Scene* scene = GetScene();
+    if (!scene || _destroyRequested) return;
+    if (enabled && _node->ActiveInHierarchy()) {
+        scene->ComponentBecameActive(this);
+    } else if (!enabled && _live) {
+        scene->ComponentBecameInactive(this);
+    }
+}
+
+RoutineRunner& Component::Routines() {
+    Scene* scene = GetScene();
+    if (!scene) {
+        throw InvalidOperationError(fmt::format("cannot start a routine on {}: its node is not in a scene",
+                                                TypeName()));
+    }
+    if (!_routines) _routines = std::make_unique<RoutineRunner>(scene->Routines(), this, this);
+    return *_routines;
+}
+
+// --- Scene ---
+
+Scene::Scene(std::string name)
+    : _name(std::move(name)),
+      _root(std::make_unique<Node>("<scene>")),
+      _routines(std::make_unique<RoutineScheduler>()),
+      _tweens(std::make_unique<TweenManager>()) {
+    _root->_scene = this;
+    _root->_activeInHierarchy = true;
+}
+
+Scene::~Scene() {
+    _tearingDown = true;
+    // Disable and destroy every node while the scene's modules still exist, so components
+    // can unregister from them.
+    while (!_root->_children.empty()) {
+        Node* n = _root->_children.back().get();
+        TearDown(n);
+    }
+    _routines->StopEverything();
+    _tweens.reset();
+    _modules.clear();
+    if (s_current == this) s_current = nullptr;
+}
+
+void Scene::Call(Component* c, void (Component::*fn)(), const char* what) {
+    try {
+        (c->*fn)();
+    } catch (const std::exception& e) {
+        Log::Error("exception in {}.{} on {}: {}", c->TypeName(), what, c->GetNode().Path(), e.what());
+    } catch (...) {
+        Log::Error("exception in {}.{} on {}: unknown", c->TypeName(), what, c->GetNode().Path());
+    }
+}
+
+void Scene::ComponentBecameActive(Component* c) {
+    if (c->_live || c->_destroyRequested) return;
+    if (!c->_awoken) {
+        c->_awoken = true;
+        Call(c, &Component::Awake, "Awake");
+        // Awake may have disabled it, deactivated or destroyed the node.
+        if (!c->_enabled || c->_destroyRequested || !c->GetNode().ActiveInHierarchy()) return;
+        if (c->_live) return;
+    }
+    c->_live = true;
+    c->_liveIndex = _live.size();
+    _live.push_back(c);
+    if (!c->_started) _pendingStart.push_back(c);
+    Call(c, &Component::OnEnable, "OnEnable");
+}
+
+void Scene::ComponentBecameInactive(Component* c) {
+    if (!c->_live) return;
+    c->_live = false;
+    if (c->_liveIndex < _live.size() && _live[c->_liveIndex] == c) {
+        _live[c->_liveIndex] = nullptr;
+        _liveHoles = true;
+    }
+    if (c->_routines) c->_routines->StopAllCoroutines();
+    Call(c, &Component::OnDisable, "OnDisable");
+    if (_iterating == 0 && _liveHoles) {
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < _live.size(); ++r) {
+            if (!_live[r]) continue;
+            _live[r]->_liveIndex = w;
+            _live[w++] = _live[r];
+        }
+        _live.resize(w);
+        _liveHoles = false;
+    }
+}
+
+Node* Scene::CreateNode(std::string name, Node* parent) {
+    return Add(Node::Create(std::move(name)), parent);
+}
+
+Node* Scene::Add(std::unique_ptr<Node> tree, Node* parent) {
+    Node* target = parent ? parent : _root.get();
+    if (target->_scene != this) throw std::invalid_argument("Scene::Add: parent is in another scene");
+    return target->AddChild(std::move(tree));
+}
+
+std::size_t Scene::RootCount() const { return _root->_children.size(); }
+Node* Scene::RootAt(std::size_t i) const { return _root->_children.at(i).get(); }
+Node* Scene::Find(std::string_view path) const { return path.empty() ? nullptr : _root->Find(path); }
+
+namespace {
+
+// Re-points references into the original tree to the matching place in the copy.
+class RemapVisitor final : public NullFieldVisitor {
+public:
+    RemapVisitor(const std::unordered_map<const Node*, Node*>& nodes,
+                 const std::unordered_map<const Component*, Component*>& components)
+        : _nodes(nodes), _components(components) {}
+
+    void NodeField(std::string_view, Node*& v) override {
+        auto it = _nodes.find(v);
+        if (it != _nodes.end()) v = it->second;
+    }
+    void ComponentField(std::string_view, Component*& v, bool (*)(const Component*)) override {
+        auto it = _components.find(v);
+        if (it != _components.end()) v = it->second;
+    }
+
+private:
+    const std::unordered_map<const Node*, Node*>& _nodes;
+    const std::unordered_map<const Component*, Component*>& _components;
+};
+
+std::unique_ptr<Node> CopyTree(const Node& src, std::unordered_map<const Node*, Node*>& nodes,
+                               std::unordered_map<const Component*, Component*>& components) {
+    auto copy = Node::Create(src.Name());
+    copy->SetLayer(src.Layer());
+    copy->SetActive(src.ActiveSelf());
+    copy->SetLocalPosition(src.LocalPosition());
+    copy->SetLocalRotation(src.LocalRotation());
+    copy->SetLocalScale(src.LocalScale());
+    nodes[&src] = copy.get();
+    for (std::size_t i = 0; i < src.ComponentCount(); ++i) {
+        const Component* c = src.ComponentAt(i);
+        if (c->IsDestroyed()) continue;
+        Component* cc = copy->AddComponent(c->Clone());
+        components[c] = cc;
+    }
+    for (std::size_t i = 0; i < src.ChildCount(); ++i) {
+        const Node* child = src.Child(i);
+        if (child->IsDestroyed()) continue;
+        copy->AddChild(CopyTree(*child, nodes, components));
+    }
+    return copy;
+}
+
+}  // namespace
+
+Node* Scene::Instantiate(const Node& original, Node* parent) {
+    std::unordered_map<const Node*, Node*> nodes;
+    std::unordered_map<const Component*, Component*> components;
+    auto copy = CopyTree(original, nodes, components);
+    if (!components.empty()) {
+        RemapVisitor remap(nodes, components);
+        for (auto& [from, to] : components) {
+            (void)from;
+            to->Reflect(remap);
+        }
+    }
+    // References are fixed before the copy goes live, so Awake sees them.
+    return Add(std::move(copy), parent);
+}
+
+void Scene::Destroy(Node* node) {
+    if (!node || node->_destroyRequested) return;
+    if (node->_scene != this) throw std::invalid_argument("Scene::Destroy: node is not in this scene");
+    // Callbacks stop at once; the memory goes at the end of the frame.
+    std::vector<Node*> stack{node};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        n->_destroyRequested = true;
+        for (auto& c : n->_components) c->_destroyRequested = true;
+        for (auto& ch : n->_children) stack.push_back(ch.get());
+    }
+    _destroyNodes.push_back(node);
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component || component->_destroyRequested) return;
+    component->_destroyRequested = true;
+    _destroyComponents.push_back(component);
+}
+
+void Scene::DestroyImmediate(Node* node) {
+    if (!node) return;
+    TearDown(node);
+}
+
+void Scene::TearDown(Node* node) {
+    // Disable the subtree (OnDisable while the hierarchy is intact), then OnDestroy children
+    // first, then free it.
+    node->_destroyRequested = true;
+    node->RefreshActive(false);
+    std::vector<Node*> order;
+    std::vector<Node*> stack{node};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        order.push_back(n);
+        for (auto& ch : n->_children) stack.push_back(ch.get());
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        for (auto& c : (*it)->_components) {
+            c->_destroyRequested = true;
+            if (c->_routines) c->_routines->StopAllCoroutines();
+            if (c->_awoken && !c->_destroyed) {
+                c->_destroyed = true;
+                Call(c.get(), &Component::OnDestroy, "OnDestroy");
+            }
+        }
+    }
+    // Purge pointers the scene keeps to the dying components.
+    for (Node* n : order) {
+        for (auto& c : n->_components) {
+            std::replace(_pendingStart.begin(), _pendingStart.end(), c.get(), static_cast<Component*>(nullptr));
+            std::replace(_destroyComponents.begin(), _destroyComponents.end(), c.get(),
+                         static_cast<Component*>(nullptr));
+        }
+        std::replace(_destroyNodes.begin(), _destroyNodes.end(), n, static_cast<Node*>(nullptr));
+    }
+    Node* parent = node->_parent;
+    if (parent) {
+        auto detached = parent->DetachChild(node);
+        detached.reset();
+    }
+}
+
+void Scene::RunStarts() {
+    // Components enabled while Starts run get theirs in the same pass.
+    for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
+        Component* c = _pendingStart[i];
+        if (!c || c->_started || !c->_live || c->_destroyRequested) continue;
+        c->_started = true;
+        Call(c, &Component::Start, "Start");
+    }
+    std::erase_if(_pendingStart, [](Component* c) { return !c || c->_started; });
+}
+
+void Scene::RunUpdates(bool late) {
+    ++_iterating;
+    // Components enabled during the pass are first updated next frame.
+    const std::size_t count = _live.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _live[i];
+        if (!c || c->_destroyRequested || !c->_started) continue;
+        if (late) {
+            Call(c, &Component::LateUpdate, "LateUpdate");
+        } else {
+            Call(c, &Component::Update, "Update");
+        }
+    }
+    --_iterating;
+    if (_iterating == 0 && _liveHoles) {
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < _live.size(); ++r) {
+            if (!_live[r]) continue;
+            _live[r]->_liveIndex = w;
+            _live[w++] = _live[r];
+        }
+        _live.resize(w);
+        _liveHoles = false;
+    }
+}
+
+void Scene::FlushDestroys() {
+    // Indexed walks: OnDestroy handlers may request more destroys (served in this flush), and
+    // TearDown nulls the entries of nodes and components it has already freed.
+    for (std::size_t i = 0; i < _destroyComponents.size(); ++i) {
+        Component* c = _destroyComponents[i];
+        if (!c) continue;
+        _destroyComponents[i] = nullptr;
+        Node& n = c->GetNode();
+        if (n._destroyRequested) continue;  // goes with its node
+        if (c->_live) ComponentBecameInactive(c);
+        if (c->_routines) c->_routines->StopAllCoroutines();
+        if (c->_awoken && !c->_destroyed) {
+            c->_destroyed = true;
+            Call(c, &Component::OnDestroy, "OnDestroy");
+        }
+        std::replace(_pendingStart.begin(), _pendingStart.end(), c, static_cast<Component*>(nullptr));
+        auto it = std::find_if(n._components.begin(), n._components.end(),
+                               [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        if (it != n._components.end()) n._components.erase(it);
+    }
+    _destroyComponents.clear();
+    for (std::size_t i = 0; i < _destroyNodes.size(); ++i) {
+        Node* n = _destroyNodes[i];
+        // A node whose parent is also going is torn down with it, children first.
+        if (n && !(n->_parent && n->_parent->_destroyRequested)) TearDown(n);
+    }
+    _destroyNodes.clear();
+}
+
+void Scene::Frame() {
+    s_current = this;
+    OnInputStage.Invoke();
+    OnPhysicsStage.Invoke();
+    RunStarts();
+    RunUpdates(false);
+    _routines->Tick();
+    _tweens->Tick();
+    RunUpdates(true);
+    OnPostUpdate.Invoke();
+    OnRenderStage.Invoke();
+    _routines->TickEndOfFrame();
+    FlushDestroys();
+}
+
+}  // namespace platform

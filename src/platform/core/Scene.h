@@ -1,0 +1,135 @@
+#pragma once
+// A scene: the top-level nodes, the frame loop over their components, the routines and tweens
+// that run in it, and deferred destruction. Frame order (Frame()):
+//   input → physics (trigger contacts) → Start of newly enabled components → Update (in
+//   enable order) → routines → tweens → LateUpdate → post-update (camera brain) → render →
+//   end-of-frame routines → deferred destroys.
+// Modules that own a stage (input, physics, camera, renderer) hook into it with the stage
+// events; the scene itself knows nothing of them.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Event.h"
+#include "platform/core/Node.h"
+
+namespace platform {
+
+class RoutineScheduler;
+class TweenManager;
+
+class SceneModule {
+public:
+    virtual ~SceneModule() = default;
+};
+
+class Scene {
+public:
+    explicit Scene(std::string name = "Scene");
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return _name; }
+    // Build index of the scene list this scene was loaded from, -1 when built by hand.
+    int BuildIndex() const { return _buildIndex; }
+    void SetBuildIndex(int index) { _buildIndex = index; }
+
+    // Creates a top-level node (or a child of `parent`).
+    Node* CreateNode(std::string name, Node* parent = nullptr);
+    // Takes a detached tree into the scene under `parent` (top level when null); its
+    // components wake and enable as the tree becomes active.
+    Node* Add(std::unique_ptr<Node> tree, Node* parent = nullptr);
+    // Deep copy of a template (a node in any scene, or detached) under `parent`: nodes,
+    // components and their fields; node and component references that point inside the
+    // template are re-pointed to the copy, references outside stay as they are.
+    Node* Instantiate(const Node& original, Node* parent = nullptr);
+
+    std::size_t RootCount() const;
+    Node* RootAt(std::size_t i) const;
+    // By path from the top: "UI/Canvas/Button".
+    Node* Find(std::string_view path) const;
+    // Every component of type T in the scene, active ones only unless includeInactive.
+    template <class T>
+    std::vector<T*> FindAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (std::size_t i = 0; i < RootCount(); ++i) RootAt(i)->GetComponentsInChildren(out, includeInactive);
+        return out;
+    }
+
+    // Deferred: the node (and its subtree) or the component is skipped from now on and torn
+    // down at the end of the frame.
+    void Destroy(Node* node);
+    void Destroy(Component* component);
+    // Tears down at once. Not for use from inside the node's own callbacks.
+    void DestroyImmediate(Node* node);
+
+    // One frame. Advance Time first (the loop does that).
+    void Frame();
+
+    RoutineScheduler& Routines() { return *_routines; }
+    TweenManager& Tweens() { return *_tweens; }
+
+    // Per-scene engine modules (the physics world, the render list, the UI root...), created
+    // on first use with a reference to the scene and destroyed with it, after its nodes.
+    // T needs a constructor T(Scene&) and derives from SceneModule.
+    template <class T>
+    T& Module() {
+        for (auto& m : _modules) {
+            if (auto* t = dynamic_cast<T*>(m.get())) return *t;
+        }
+        auto created = std::make_unique<T>(*this);
+        T& ref = *created;
+        _modules.push_back(std::move(created));
+        return ref;
+    }
+    template <class T>
+    T* FindModule() const {
+        for (auto& m : _modules) {
+            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        }
+        return nullptr;
+    }
+
+    // Stage hooks, raised in frame order.
+    Event<> OnInputStage;
+    Event<> OnPhysicsStage;
+    Event<> OnPostUpdate;  // after LateUpdate: the camera brain moves the camera here
+    Event<> OnRenderStage;
+
+    // The scene whose Frame is running or was last run; components use it implicitly.
+    static Scene* Current() { return s_current; }
+    static void SetCurrent(Scene* scene) { s_current = scene; }
+
+private:
+    friend class Node;
+    friend class Component;
+
+    // Lifecycle plumbing, called by Node and Component.
+    void ComponentBecameActive(Component* c);  // Awake (once) and OnEnable
+    void ComponentBecameInactive(Component* c);
+    void RunStarts();
+    void RunUpdates(bool late);
+    void FlushDestroys();
+    void TearDown(Node* node);
+
+    static void Call(Component* c, void (Component::*fn)(), const char* what);
+
+    std::string _name;
+    int _buildIndex = -1;
+    std::unique_ptr<Node> _root;
+    std::vector<Component*> _live;  // in enable order; null holes compacted after a pass
+    std::vector<Component*> _pendingStart;
+    std::vector<Node*> _destroyNodes;
+    std::vector<Component*> _destroyComponents;
+    int _iterating = 0;
+    bool _liveHoles = false;
+    bool _tearingDown = false;
+    std::vector<std::unique_ptr<SceneModule>> _modules;
+    std::unique_ptr<RoutineScheduler> _routines;
+    std::unique_ptr<TweenManager> _tweens;
+
+    static inline Scene* s_current = nullptr;
+};
+
+}  // namespace platform

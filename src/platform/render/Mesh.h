@@ -1,0 +1,65 @@
+#pragma once
+// A mesh on the CPU side: one position stream, normals, one UV channel, and triangle lists
+// split into submeshes (one per material slot). The renderer re-uploads when Version()
+// changes; meshes rebuilt every frame keep their vectors' capacity, so a rebuild of the same
+// size allocates nothing. Versions are unique across all meshes of the process, so a cache
+// keyed by (address, version) can never mistake a new mesh at a reused address for an old one.
+#include <atomic>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct Bounds {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+    glm::vec3 Center() const { return (min + max) * 0.5f; }
+    glm::vec3 Size() const { return max - min; }
+};
+
+class Mesh {
+public:
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec2> uvs;
+    // Optional per-vertex colour (RGBA, multiplied with the material colour); empty is white.
+    std::vector<glm::vec4> colors;
+    // Triangle indices per submesh.
+    std::vector<std::vector<std::uint32_t>> submeshes{1};
+    // Rebuilt every frame: the renderer streams it instead of keeping a static buffer.
+    bool dynamic = false;
+    std::string name;
+
+    std::vector<std::uint32_t>& Indices(std::size_t submesh = 0) { return submeshes.at(submesh); }
+    const std::vector<std::uint32_t>& Indices(std::size_t submesh = 0) const { return submeshes.at(submesh); }
+
+    // Keeps capacity.
+    void Clear() {
+        positions.clear();
+        normals.clear();
+        uvs.clear();
+        colors.clear();
+        for (auto& s : submeshes) s.clear();
+        MarkDirty();
+    }
+    // Smooth normals from the triangles (area weighted).
+    void RecalculateNormals();
+    void RecalculateBounds();
+    const Bounds& GetBounds() const { return _bounds; }
+
+    void MarkDirty() { _version = NextVersion(); }
+    std::uint64_t Version() const { return _version; }
+
+private:
+    static std::uint64_t NextVersion() {
+        static std::atomic<std::uint64_t> counter{0};
+        return ++counter;
+    }
+
+    Bounds _bounds;
+    std::uint64_t _version = NextVersion();
+};
+
+}  // namespace platform

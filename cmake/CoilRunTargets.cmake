@@ -9,13 +9,16 @@ function(coilrun_test_dir name dir)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${name} PRIVATE COILRUN_TEST_ASSETS="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/data"
                                                COILRUN_ASSET_DIR="${COILRUN_ASSET_DIR}")
     # A folder holding a file named THREADS has threaded code: scripts/test also runs it under
     # ThreadSanitizer (label "threads").
-    set(labels unit)
+    # One label only: gtest_discover_tests writes its properties unquoted, so a list would
+    # lose all but its first entry.
+    set(label unit)
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/THREADS)
-        list(APPEND labels threads)
+        set(label threads)
     endif()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS "${labels}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS ${label})
 endfunction()

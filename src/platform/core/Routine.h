@@ -4,10 +4,11 @@
 // WaitWhile{cond}, WaitFor{asyncOp}, EndOfFrame{}, or another Routine (which then runs to its
 // end first). Routines run on a RoutineRunner (see RoutineScheduler.h).
 //
-// g++ 12 miscompiles lambda coroutines with captures created inside a co_await (a double
-// free): write routines as member or free functions taking their parameters by value.
+// g++ 12 destroys the temporaries of a co_await expression twice: write routines as member
+// or free functions taking their parameters by value (never lambda coroutines with
+// captures), and keep awaiter arguments trivially destructible (see WaitUntil).
 #include <exception>
-#include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "platform/core/AsyncOperation.h"
@@ -27,7 +28,10 @@ public:
         long long stampTick = 0;  // scheduler tick at which the wait began
         double target = 0.0;      // clock value for timed waits
         float seconds = 0.0f;
-        std::function<bool()> condition;
+        // WaitUntil / WaitWhile: the condition lives in the awaiter, inside the suspended
+        // coroutine frame, so testing it neither copies nor allocates.
+        bool (*condition)(void*) = nullptr;
+        void* conditionContext = nullptr;
         const IAsyncOperation* operation = nullptr;
         Handle child;
         std::exception_ptr exception;
@@ -116,25 +120,41 @@ struct WaitSecondsRealtime {
 };
 
 // Tested once per frame in the routine stage; no wait at all when already true.
+//   co_await WaitUntil{[this] { return _ready; }};
+// The condition must be trivially destructible (capture pointers, references or plain
+// values): g++ 12 destroys a co_await's awaiter temporary twice, which is harmless only for
+// such types.
+template <class F>
 struct WaitUntil {
-    std::function<bool()> condition;
-    bool await_ready() const { return condition(); }
-    void await_suspend(Routine::Handle h) {
+    static_assert(std::is_trivially_destructible_v<F>,
+                  "WaitUntil conditions may capture only pointers, references and plain values");
+    F condition;
+    bool await_ready() { return condition(); }
+    void await_suspend(Routine::Handle h) noexcept {
         h.promise().wait = WaitKind::Until;
-        h.promise().condition = std::move(condition);
+        h.promise().condition = [](void* c) { return (*static_cast<F*>(c))(); };
+        h.promise().conditionContext = &condition;
     }
     void await_resume() const noexcept {}
 };
+template <class F>
+WaitUntil(F) -> WaitUntil<F>;
 
+template <class F>
 struct WaitWhile {
-    std::function<bool()> condition;
-    bool await_ready() const { return !condition(); }
-    void await_suspend(Routine::Handle h) {
+    static_assert(std::is_trivially_destructible_v<F>,
+                  "WaitWhile conditions may capture only pointers, references and plain values");
+    F condition;
+    bool await_ready() { return !condition(); }
+    void await_suspend(Routine::Handle h) noexcept {
         h.promise().wait = WaitKind::While;
-        h.promise().condition = std::move(condition);
+        h.promise().condition = [](void* c) { return !(*static_cast<F*>(c))(); };
+        h.promise().conditionContext = &condition;
     }
     void await_resume() const noexcept {}
 };
+template <class F>
+WaitWhile(F) -> WaitWhile<F>;
 
 // Waits until the operation reports done. The operation must outlive the wait.
 struct WaitFor {

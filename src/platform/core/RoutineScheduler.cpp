@@ -120,8 +120,8 @@ bool RoutineScheduler::Ready(Routine::promise_type& p, bool endOfFrame) const {
         case WaitKind::NextFrame: return true;
         case WaitKind::Seconds: return _clock + kClockSlack >= p.target;
         case WaitKind::SecondsRealtime: return _realClock + kClockSlack >= p.target;
-        case WaitKind::Until: return p.condition();
-        case WaitKind::While: return !p.condition();
+        case WaitKind::Until:
+        case WaitKind::While: return p.condition(p.conditionContext);
         case WaitKind::Async: return p.operation->IsDone();
         case WaitKind::EndOfFrame:
         case WaitKind::Child: return false;
@@ -143,6 +143,7 @@ bool RoutineScheduler::Advance(std::size_t index) {
         Routine::Handle top = e.stack.back();
         top.promise().wait = WaitKind::None;
         top.promise().condition = nullptr;
+        top.promise().conditionContext = nullptr;
         top.resume();
         Entry& after = _entries[index];
         auto& p = top.promise();

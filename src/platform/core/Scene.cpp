@@ -1,11 +1,11 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #include "platform/core/RoutineScheduler.h"
+#include "platform/core/TreeCopy.h"
 #include "platform/core/Tween.h"
 
 namespace platform {
@@ -124,67 +124,9 @@ std::size_t Scene::RootCount() const { return _root->_children.size(); }
 Node* Scene::RootAt(std::size_t i) const { return _root->_children.at(i).get(); }
 Node* Scene::Find(std::string_view path) const { return path.empty() ? nullptr : _root->Find(path); }
 
-namespace {
-
-// Re-points references into the original tree to the matching place in the copy.
-class RemapVisitor final : public NullFieldVisitor {
-public:
-    RemapVisitor(const std::unordered_map<const Node*, Node*>& nodes,
-                 const std::unordered_map<const Component*, Component*>& components)
-        : _nodes(nodes), _components(components) {}
-
-    void NodeField(std::string_view, Node*& v) override {
-        auto it = _nodes.find(v);
-        if (it != _nodes.end()) v = it->second;
-    }
-    void ComponentField(std::string_view, Component*& v, bool (*)(const Component*)) override {
-        auto it = _components.find(v);
-        if (it != _components.end()) v = it->second;
-    }
-
-private:
-    const std::unordered_map<const Node*, Node*>& _nodes;
-    const std::unordered_map<const Component*, Component*>& _components;
-};
-
-std::unique_ptr<Node> CopyTree(const Node& src, std::unordered_map<const Node*, Node*>& nodes,
-                               std::unordered_map<const Component*, Component*>& components) {
-    auto copy = Node::Create(src.Name());
-    copy->SetLayer(src.Layer());
-    copy->SetActive(src.ActiveSelf());
-    copy->SetLocalPosition(src.LocalPosition());
-    copy->SetLocalRotation(src.LocalRotation());
-    copy->SetLocalScale(src.LocalScale());
-    nodes[&src] = copy.get();
-    for (std::size_t i = 0; i < src.ComponentCount(); ++i) {
-        const Component* c = src.ComponentAt(i);
-        if (c->IsDestroyed()) continue;
-        Component* cc = copy->AddComponent(c->Clone());
-        components[c] = cc;
-    }
-    for (std::size_t i = 0; i < src.ChildCount(); ++i) {
-        const Node* child = src.Child(i);
-        if (child->IsDestroyed()) continue;
-        copy->AddChild(CopyTree(*child, nodes, components));
-    }
-    return copy;
-}
-
-}  // namespace
-
 Node* Scene::Instantiate(const Node& original, Node* parent) {
-    std::unordered_map<const Node*, Node*> nodes;
-    std::unordered_map<const Component*, Component*> components;
-    auto copy = CopyTree(original, nodes, components);
-    if (!components.empty()) {
-        RemapVisitor remap(nodes, components);
-        for (auto& [from, to] : components) {
-            (void)from;
-            to->Reflect(remap);
-        }
-    }
     // References are fixed before the copy goes live, so Awake sees them.
-    return Add(std::move(copy), parent);
+    return Add(CopyTree(original), parent);
 }
 
 void Scene::Destroy(Node* node) {

@@ -64,6 +64,10 @@ public:
     // Tears down at once. Not for use from inside the node's own callbacks.
     void DestroyImmediate(Node* node);
 
+    // True while the scene's destructor takes its nodes down; modules use it to skip the
+    // callbacks that only make sense in a running scene.
+    bool IsTearingDown() const { return _tearingDown; }
+
     // One frame. Advance Time first (the loop does that).
     void Frame();
 

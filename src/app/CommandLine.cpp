@@ -1,0 +1,93 @@
+#include "app/CommandLine.h"
+
+#include <stdexcept>
+
+namespace game {
+namespace {
+
+const std::string& Value(const std::vector<std::string>& args, std::size_t& i) {
+    if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
+    return args[++i];
+}
+
+double Number(const std::string& option, const std::string& text) {
+    std::size_t used = 0;
+    double v = 0;
+    try {
+        v = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || text.empty()) throw std::invalid_argument(option + ": not a number: " + text);
+    return v;
+}
+
+long long Integer(const std::string& option, const std::string& text) {
+    std::size_t used = 0;
+    long long v = 0;
+    try {
+        v = std::stoll(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || text.empty()) throw std::invalid_argument(option + ": not a whole number: " + text);
+    return v;
+}
+
+}  // namespace
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine c;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless") {
+            c.headless = true;
+        } else if (a == "--data-dir") {
+            c.dataDir = Value(args, i);
+        } else if (a == "--seconds") {
+            c.seconds = Number(a, Value(args, i));
+            if (c.seconds < 0) throw std::invalid_argument("--seconds must not be negative");
+        } else if (a == "--frames") {
+            c.frames = Integer(a, Value(args, i));
+            if (c.frames < 0) throw std::invalid_argument("--frames must not be negative");
+        } else if (a == "--input") {
+            c.inputFile = Value(args, i);
+        } else if (a == "--events") {
+            c.events = true;
+        } else if (a == "--screenshot") {
+            c.screenshot = Value(args, i);
+        } else if (a == "--level") {
+            long long n = Integer(a, Value(args, i));
+            if (n < 0 || n > 1000000) throw std::invalid_argument("--level must be a level index from 0");
+            c.level = static_cast<int>(n);
+        } else if (a == "--play-level") {
+            c.playLevel = Value(args, i);
+        } else if (a == "--assets") {
+            c.assetsDir = Value(args, i);
+        } else if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else if (a == "--version") {
+            c.version = true;
+        } else {
+            throw std::invalid_argument("unknown option: " + a);
+        }
+    }
+    return c;
+}
+
+std::string CommandLine::Usage() {
+    return "usage: coilrun [options]\n"
+           "  --headless           run without a window, at a fixed step of 1/60 s\n"
+           "  --data-dir DIR       save data, logs and analytics here\n"
+           "  --seconds S          stop after S seconds of game time\n"
+           "  --frames N           stop after N frames\n"
+           "  --input FILE         scripted touches: 'T down X Y', 'T move X Y', 'T up', 'T tap NAME'\n"
+           "  --events             print game events as JSON lines on stdout\n"
+           "  --screenshot FILE    render offscreen and save the last frame as PNG\n"
+           "  --level N            start at level index N (the saved index is untouched)\n"
+           "  --play-level PATH    play this level asset on every load\n"
+           "  --assets DIR         the asset root (default: found next to the program)\n"
+           "  --help, --version\n";
+}
+
+}  // namespace game

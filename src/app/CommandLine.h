@@ -1,0 +1,28 @@
+#pragma once
+// The command line shared by the window and headless runs of `coilrun`.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct CommandLine {
+    bool headless = false;
+    std::string dataDir;        // empty: the default data directory
+    double seconds = -1.0;      // stop after this much game time (< 0: no limit)
+    long long frames = -1;      // stop after this many frames (< 0: no limit)
+    std::string inputFile;      // scripted touches
+    bool events = false;        // JSON event lines on stdout
+    std::string screenshot;     // PNG written from the last frame
+    int level = -1;             // start at this level index (not saved)
+    std::string playLevel;      // play this level asset on every load
+    std::string assetsDir;      // empty: found next to the executable or in the source tree
+    bool help = false;
+    bool version = false;
+
+    // Throws std::invalid_argument with a message naming the bad option.
+    static CommandLine Parse(const std::vector<std::string>& args);
+    static std::string Usage();
+};
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+// The `--events` stream: one JSON object a line, {"t": game seconds, "event": name, ...}.
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/core/Event.h"
+
+namespace game {
+
+class EventStream {
+public:
+    // Writes to `out` (stdout in the game; a memory buffer in tests when out is null).
+    explicit EventStream(std::FILE* out);
+    ~EventStream();
+    EventStream(const EventStream&) = delete;
+    EventStream& operator=(const EventStream&) = delete;
+
+    void Emit(const std::string& event, nlohmann::json fields = nlohmann::json::object());
+    // Lines written so far (kept only when writing to memory).
+    const std::vector<std::string>& Lines() const { return _lines; }
+
+private:
+    std::FILE* _out;
+    std::vector<std::string> _lines;
+    platform::EventToken _stateToken = 0;
+    platform::EventToken _analyticsToken = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,137 @@
+#include "app/GameApp.h"
+
+#include <filesystem>
+
+#include "analytics/AnalyticsSink.h"
+#include "analytics/Tamsoria.h"
+#include "app/GameComponents.h"
+#include "economy/PlayerStore.h"
+#include "framework/GameHost.h"
+#include "framework/LevelsMangerService.h"
+#include "framework/ResourcesService.h"
+#include "platform/assets/Assets.h"
+#include "platform/assets/SceneManager.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/store/DataDir.h"
+#include "platform/store/KeyValueStore.h"
+
+#ifndef COILRUN_SOURCE_ASSETS
+#define COILRUN_SOURCE_ASSETS ""
+#endif
+
+namespace game {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kStoreFile = "player.json";
+constexpr const char* kAnalyticsFile = "analytics.jsonl";
+constexpr int kGameSceneIndex = 1;
+}  // namespace
+
+std::string GameApp::FindAssets(const CommandLine& options) {
+    if (!options.assetsDir.empty()) return options.assetsDir;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+            if (fs::is_regular_file(dir / "assets" / "Scenes" / "SceneList.json", ec)) return (dir / "assets").string();
+        }
+    }
+    return COILRUN_SOURCE_ASSETS;
+}
+
+GameApp::GameApp(const CommandLine& options, std::FILE* events) : _options(options) {
+    platform::Time::Reset();
+    platform::Time::SetFixedStep(options.headless ? 1.0f / 60.0f : 0.0f);
+    platform::Input::Reset();
+
+    platform::DataDir dir = platform::DataDir::Open(options.dataDir);
+    _dataDir = dir.Path();
+    dir.OpenLogFile();
+    // A store that cannot be read is moved aside by Open (with a warning) and the game
+    // starts on defaults: the player keeps the old file to recover from.
+    _store = std::make_unique<platform::KeyValueStore>(platform::KeyValueStore::Open(dir.File(kStoreFile)));
+    PlayerStore::Bind(_store.get());
+    AnalyticsSink::Open(dir.File(kAnalyticsFile));
+
+    if (options.events) _events = std::make_unique<EventStream>(events);
+
+    _assets = std::make_unique<platform::Assets>(FindAssets(options));
+    RegisterGameComponents(_assets->Components());
+    _scenes = std::make_unique<platform::SceneManager>(*_assets);
+    GameHost::Bind(_assets.get(), _scenes.get());
+
+    LevelsMangerService::s_startLevelOverride = options.level;
+    ResourcesService::s_playLevel = options.playLevel;
+    if (!options.playLevel.empty() && options.level < 0) LevelsMangerService::s_startLevelOverride = 0;
+
+    TamsoriaSDK::Tamsoria::ResetForTests();
+    if (options.headless) {
+        // No one to ask: a headless run accepts the terms at once.
+        TamsoriaSDK::Tamsoria::SetConsentPrompt([](std::function<void()> accept) { accept(); });
+    }
+    _scenes->OnSceneActivated.Subscribe([this](platform::Scene& scene) {
+        _inputToken = platform::Input::Attach(scene);
+        if (scene.BuildIndex() == kGameSceneIndex) TamsoriaSDK::Tamsoria::NotifyGameSceneReady();
+    });
+
+    if (!options.inputFile.empty()) _script = InputScript::Load(options.inputFile);
+    _scenes->LoadScene(0);
+}
+
+GameApp::~GameApp() {
+    _scenes.reset();
+    GameHost::Bind(nullptr, nullptr);
+    TamsoriaSDK::Tamsoria::ResetForTests();
+    _events.reset();
+    AnalyticsSink::Close();
+    PlayerStore::Bind(nullptr);
+    _store.reset();
+    LevelsMangerService::s_startLevelOverride = -1;
+    ResourcesService::s_playLevel.clear();
+    platform::Log::CloseFile();
+    platform::Time::SetFixedStep(0.0f);
+}
+
+void GameApp::FeedInput() {
+    if (!_script) return;
+    const float sx = static_cast<float>(platform::Input::ScreenWidth()) / InputScript::kScriptWidth;
+    const float sy = static_cast<float>(platform::Input::ScreenHeight()) / InputScript::kScriptHeight;
+    _script->Dispatch(platform::Time::TimeSinceStart(), [&](const InputCommand& c) {
+        platform::PointerEvent e;
+        e.position = {c.x * sx, c.y * sy};
+        switch (c.kind) {
+            case InputCommand::Kind::Down: e.phase = platform::PointerPhase::Down; break;
+            case InputCommand::Kind::Move: e.phase = platform::PointerPhase::Move; break;
+            case InputCommand::Kind::Up: e.phase = platform::PointerPhase::Up; break;
+            case InputCommand::Kind::Tap:
+                throw platform::DataError(_options.inputFile + ":" + std::to_string(c.line) + ": tap " + c.target +
+                                          ": there is no active UI element of that name");
+        }
+        platform::Input::Queue(e);
+    });
+}
+
+void GameApp::Frame(float realSeconds) {
+    platform::Time::Advance(realSeconds);
+    // Headless runs go as fast as they can; waiting for the loader thread here makes a load
+    // finish in the frame after it was asked for, so runs are repeatable.
+    if (_options.headless) _assets->WaitForWorker();
+    FeedInput();
+    _scenes->Frame();
+    ++_frames;
+}
+
+bool GameApp::ShouldStop() const {
+    if (_options.frames >= 0 && _frames >= _options.frames) return true;
+    if (_options.seconds >= 0 && platform::Time::TimeSinceStart() + 1e-9 >= _options.seconds) return true;
+    return false;
+}
+
+platform::Scene* GameApp::ActiveScene() const { return _scenes->ActiveScene(); }
+
+}  // namespace game

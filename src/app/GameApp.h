@@ -1,0 +1,60 @@
+#pragma once
+// The composition root: builds the running game (data directory, player store, logs,
+// analytics, asset store, scene manager, first scene) and steps it one frame at a time.
+// The window loop, the headless loop and the end-to-end tests all drive it the same way;
+// nothing else constructs the world.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/EventStream.h"
+#include "app/InputScript.h"
+
+namespace platform {
+class Assets;
+class SceneManager;
+class Scene;
+class KeyValueStore;
+}  // namespace platform
+
+namespace game {
+
+class GameApp {
+public:
+    // `events`: where the event stream goes (null keeps it in memory for tests).
+    explicit GameApp(const CommandLine& options, std::FILE* events = nullptr);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    // One frame that lasted `realSeconds` (headless: ignored, the step is fixed at 1/60 s).
+    void Frame(float realSeconds);
+    // The game time or frame limit of the command line has been reached.
+    bool ShouldStop() const;
+
+    platform::Scene* ActiveScene() const;
+    platform::Assets& Assets() const { return *_assets; }
+    platform::SceneManager& Scenes() const { return *_scenes; }
+    EventStream* Events() const { return _events.get(); }
+    const std::string& DataDir() const { return _dataDir; }
+
+    // The asset root: --assets, else `assets/` next to the executable's parent (build/bin →
+    // the source tree), else the tree this binary was built from.
+    static std::string FindAssets(const CommandLine& options);
+
+private:
+    void FeedInput();
+
+    CommandLine _options;
+    std::string _dataDir;
+    std::unique_ptr<platform::KeyValueStore> _store;
+    std::unique_ptr<platform::Assets> _assets;
+    std::unique_ptr<platform::SceneManager> _scenes;
+    std::unique_ptr<EventStream> _events;
+    std::optional<InputScript> _script;
+    long long _frames = 0;
+    std::uint64_t _inputToken = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#include "app/GameComponents.h"
+
+#include "framework/AssetRoutineRunner.h"
+#include "framework/GameBootstrapper.h"
+#include "framework/GameSceneReferences.h"
+#include "framework/LoadSceneAsync.h"
+#include "platform/assets/ComponentRegistry.h"
+
+namespace game {
+
+void RegisterGameComponents(platform::ComponentRegistry& registry) {
+    registry.Register<GameBootstrapper>();
+    registry.Register<GameSceneReferences>();
+    registry.Register<AssetRoutineRunner>();
+    registry.Register<LoadSceneAsync>();
+    registry.Register<PrivacyConsentRequest>();
+    registry.Register<LoadingIcon>();
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#include "framework/GameHost.h"
+
+#include "platform/core/Errors.h"
+
+namespace game {
+
+platform::Assets& GameHost::Assets() {
+    if (!s_assets) throw platform::NullReferenceError("the asset store is not set up");
+    return *s_assets;
+}
+
+platform::SceneManager& GameHost::Scenes() {
+    if (!s_scenes) throw platform::NullReferenceError("the scene manager is not set up");
+    return *s_scenes;
+}
+
+}  // namespace game

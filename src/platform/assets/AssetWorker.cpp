@@ -1,0 +1,142 @@
+#include "platform/assets/AssetWorker.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/assets/ResourcePath.h"
+#include "platform/core/Errors.h"
+
+namespace platform {
+
+using nlohmann::json;
+
+AssetWorker::AssetWorker(std::filesystem::path canonicalRoot) : _root(std::move(canonicalRoot)) {}
+
+AssetWorker::~AssetWorker() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stop = true;
+        _queue.clear();
+    }
+    _wake.notify_all();
+    if (_thread.joinable())
+        _thread.join();
+}
+
+void AssetWorker::Submit(Request request) {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _queue.push_back(std::move(request));
+        // Started on first use: a store that only loads synchronously never owns a thread.
+        if (!_thread.joinable())
+            _thread = std::thread(&AssetWorker::Run, this);
+    }
+    _wake.notify_one();
+}
+
+std::vector<AssetWorker::Result> AssetWorker::TakeResults() {
+    std::vector<Result> out;
+    std::lock_guard<std::mutex> lock(_mutex);
+    out.swap(_results);
+    return out;
+}
+
+void AssetWorker::WaitIdle() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    _idle.wait(lock, [this] { return _queue.empty() && !_busy; });
+}
+
+void AssetWorker::Run() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    while (true) {
+        _wake.wait(lock, [this] { return _stop || !_queue.empty(); });
+        if (_stop)
+            return;
+        Request request = std::move(_queue.front());
+        _queue.pop_front();
+        _busy = true;
+        lock.unlock();
+        Result result = Process(request);
+        lock.lock();
+        _results.push_back(std::move(result));
+        _busy = false;
+        if (_queue.empty())
+            _idle.notify_all();
+    }
+}
+
+AssetWorker::Result AssetWorker::Process(const Request& request) const {
+    Result result;
+    result.id = request.id;
+    try {
+        result.document = ReadDocument(_root, request.path);
+    } catch (const std::exception& e) {
+        result.error = e.what();
+        return result;
+    }
+    if (!request.withNested)
+        return result;
+    std::set<std::string> seen{request.path};
+    std::vector<std::string> todo;
+    NestedPaths(*result.document, todo);
+    while (!todo.empty()) {
+        std::string path = std::move(todo.back());
+        todo.pop_back();
+        if (!seen.insert(path).second)
+            continue;
+        try {
+            JsonDocument doc = ReadDocument(_root, path);
+            NestedPaths(*doc, todo);
+            result.nested.emplace(path, std::move(doc));
+        } catch (const std::exception&) {
+            // Left for the builder, which names the node that refers to it.
+        }
+    }
+    return result;
+}
+
+JsonDocument AssetWorker::ReadDocument(const std::filesystem::path& canonicalRoot,
+                                       const std::string& path) {
+    std::filesystem::path file = ResourcePath::Resolve(canonicalRoot, path, ".json");
+    const std::string name = path + ".json";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        throw DataError(fmt::format("{}: no such asset (looked for {})", name, file.string()));
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw DataError(fmt::format("{}: cannot open {}", name, file.string()));
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        throw DataError(fmt::format("{}: cannot read {}", name, file.string()));
+    try {
+        // Authored files may carry comments.
+        return std::make_shared<const json>(json::parse(text.str(), nullptr, true, true));
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        // Drop the library's "[json.exception.parse_error.101] " prefix; the rest says where.
+        std::size_t bracket = what.find("] ");
+        if (what.rfind("[json.exception", 0) == 0 && bracket != std::string::npos)
+            what = what.substr(bracket + 2);
+        throw DataError(fmt::format("{}: invalid JSON: {}", name, what));
+    }
+}
+
+void AssetWorker::NestedPaths(const json& node, std::vector<std::string>& out) {
+    if (!node.is_object())
+        return;
+    auto prefab = node.find("prefab");
+    if (prefab != node.end() && prefab->is_string())
+        out.push_back(prefab->get<std::string>());
+    auto children = node.find("children");
+    if (children != node.end() && children->is_array()) {
+        for (const json& child : *children)
+            NestedPaths(child, out);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+// Deep copy of a node tree: nodes (name, layer, active flag, local transform), components with
+// every field (Component::Clone), and children in order; nodes and components already marked
+// for destruction are left out. Node and component references that point inside the original
+// tree are re-pointed to the matching place in the copy before the copy is returned, so the
+// copy's components see their own tree from their first callback on; references outside stay
+// as they are. Scene::Instantiate and the prefab loader both copy through this.
+#include <memory>
+
+#include "platform/core/Node.h"
+
+namespace platform {
+
+// The copy is detached (no parent, no scene).
+std::unique_ptr<Node> CopyTree(const Node& original);
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+#include "platform/input/LoggedHaptics.h"
+
+#include "platform/core/Log.h"
+
+namespace platform {
+
+void LoggedHaptics::Play(HapticPattern pattern) {
+    _played.push_back(pattern);
+    Log::Info("[HAPTIC] {}", HapticPatternName(pattern));
+}
+
+}  // namespace platform

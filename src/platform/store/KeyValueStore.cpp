@@ -1,0 +1,364 @@
+#include "platform/store/KeyValueStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/core/Errors.h"
+#include "platform/core/Log.h"
+
+namespace platform {
+namespace {
+
+KeyValueStore::SaveHook g_saveHook = nullptr;
+
+void RunHook(KeyValueStore::SaveStep step) {
+    if (g_saveHook)
+        g_saveHook(step);
+}
+
+std::string ErrnoText(int error) {
+    return std::generic_category().message(error);
+}
+
+std::string TempPath(const std::string& path) {
+    return path + ".tmp";
+}
+
+std::string DirectoryOf(const std::string& path) {
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    return dir.empty() ? std::string(".") : dir;
+}
+
+// Well-formed UTF-8 as the JSON writer demands it: no overlong forms, no surrogates, nothing
+// past U+10FFFF.
+bool IsValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n) {
+        const auto b0 = static_cast<unsigned char>(s[i]);
+        if (b0 < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len = 0;
+        unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+        if (b0 >= 0xC2 && b0 <= 0xDF) {
+            len = 2;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+            len = 3;
+            if (b0 == 0xE0)
+                lo = 0xA0;
+            if (b0 == 0xED)
+                hi = 0x9F;
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+            len = 4;
+            if (b0 == 0xF0)
+                lo = 0x90;
+            if (b0 == 0xF4)
+                hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (n - i < len)
+            return false;
+        const auto b1 = static_cast<unsigned char>(s[i + 1]);
+        if (b1 < lo || b1 > hi)
+            return false;
+        for (std::size_t k = 2; k < len; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + k]);
+            if (b < 0x80 || b > 0xBF)
+                return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+// nullopt when the file does not exist; DataError when it exists but cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw DataError(fmt::format("store {}: cannot open: {}", path, ErrnoText(errno)));
+    }
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            throw DataError(fmt::format("store {}: cannot read: {}", path, ErrnoText(error)));
+        }
+        if (got == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return text;
+}
+
+// Fills `values` from the JSON text, or returns what is wrong with it.
+template <class Map>
+std::string ParseStore(const std::string& text, Map& values) {
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        return fmt::format("not valid JSON ({})", e.what());
+    }
+    if (!root.is_object()) {
+        return fmt::format("the top level is {}, not an object", root.type_name());
+    }
+    for (const auto& [key, v] : root.items()) {
+        if (v.is_string()) {
+            values.insert_or_assign(key, v.template get<std::string>());
+        } else if (v.is_number_unsigned()) {
+            const auto u = v.template get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(INT_MAX)) {
+                return fmt::format("key \"{}\": {} does not fit an int", key, u);
+            }
+            values.insert_or_assign(key, static_cast<int>(u));
+        } else if (v.is_number_integer()) {
+            const auto i = v.template get<std::int64_t>();
+            if (i < INT_MIN || i > INT_MAX) {
+                return fmt::format("key \"{}\": {} does not fit an int", key, i);
+            }
+            values.insert_or_assign(key, static_cast<int>(i));
+        } else if (v.is_number_float()) {
+            const double d = v.template get<double>();
+            if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) {
+                return fmt::format("key \"{}\": {} does not fit a float", key, v.dump());
+            }
+            values.insert_or_assign(key, static_cast<float>(d));
+        } else {
+            return fmt::format("key \"{}\": {} is not an int, a float or a string", key,
+                               v.type_name());
+        }
+    }
+    return {};
+}
+
+std::string AsidePath(const std::string& path) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string base = path + ".corrupt-" + stamp;
+    // A second bad store within the same second must not replace the first one kept.
+    std::string candidate = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)); ++n) {
+        candidate = fmt::format("{}-{}", base, n);
+    }
+    return candidate;
+}
+
+void WriteAll(int fd, const char* data, std::size_t size, const std::string& tmp) {
+    while (size > 0) {
+        const ssize_t put = ::write(fd, data, size);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            throw DataError(fmt::format("writing {}: {}", tmp, ErrnoText(errno)));
+        }
+        if (put == 0)
+            throw DataError(fmt::format("writing {}: nothing written", tmp));
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+}
+
+void SyncDirectory(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw DataError(fmt::format("opening directory {}: {}", dir, ErrnoText(errno)));
+    const int rc = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    // EINVAL: the file system has no way to sync a directory, so the rename is as durable as
+    // it can be made there.
+    if (rc != 0 && error != EINVAL) {
+        throw DataError(fmt::format("syncing directory {}: {}", dir, ErrnoText(error)));
+    }
+}
+
+}  // namespace
+
+KeyValueStore KeyValueStore::Open(const std::string& path) {
+    if (path.empty())
+        throw std::invalid_argument("KeyValueStore::Open: empty path");
+    KeyValueStore store(path);
+    store.Load();
+    return store;
+}
+
+void KeyValueStore::Load() {
+    // A temporary file is only ever complete once it has been renamed, so a leftover one is
+    // from a save that did not finish and the store file itself is the last good state.
+    const std::string tmp = TempPath(_path);
+    if (::unlink(tmp.c_str()) == 0) {
+        Log::Info("store: removed {} left by an interrupted save", tmp);
+    }
+
+    const std::optional<std::string> text = ReadWholeFile(_path);
+    if (!text)
+        return;
+    std::map<std::string, Value, std::less<>> values;
+    const std::string fault = ParseStore(*text, values);
+    if (fault.empty()) {
+        _values = std::move(values);
+        return;
+    }
+    const std::string aside = AsidePath(_path);
+    if (::rename(_path.c_str(), aside.c_str()) == 0) {
+        Log::Warning("store {}: {}; kept as {}, starting with an empty store", _path, fault, aside);
+    } else {
+        Log::Error("store {}: {}; could not move it to {} ({}), starting with an empty store",
+                   _path, fault, aside, ErrnoText(errno));
+    }
+}
+
+int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+    const auto it = _values.find(key);
+    if (it == _values.end())
+        return defaultValue;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
+    const auto it = _values.find(key);
+    if (it == _values.end())
+        return defaultValue;
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto it = _values.find(key);
+    if (it != _values.end()) {
+        if (const std::string* v = std::get_if<std::string>(&it->second))
+            return *v;
+    }
+    return std::string(defaultValue);
+}
+
+void KeyValueStore::Set(std::string_view key, Value value) {
+    if (!IsValidUtf8(key)) {
+        throw std::invalid_argument("KeyValueStore: key is not valid UTF-8");
+    }
+    const auto it = _values.find(key);
+    if (it != _values.end()) {
+        it->second = std::move(value);
+    } else {
+        _values.emplace(std::string(key), std::move(value));
+    }
+}
+
+void KeyValueStore::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
+
+void KeyValueStore::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        throw std::invalid_argument(
+            fmt::format("KeyValueStore: key \"{}\": a float must be finite", key));
+    }
+    Set(key, value);
+}
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    if (!IsValidUtf8(value)) {
+        throw std::invalid_argument(
+            fmt::format("KeyValueStore: key \"{}\": value is not valid UTF-8", key));
+    }
+    Set(key, std::string(value));
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
+
+bool KeyValueStore::DeleteKey(std::string_view key) {
+    const auto it = _values.find(key);
+    if (it == _values.end())
+        return false;
+    _values.erase(it);
+    return true;
+}
+
+void KeyValueStore::DeleteAll() {
+    _values.clear();
+}
+
+std::string KeyValueStore::ToJson() const {
+    nlohmann::json root = nlohmann::json::object();
+    for (const auto& [key, value] : _values) {
+        std::visit([&](const auto& v) { root[key] = v; }, value);
+    }
+    return root.dump(2) + "\n";
+}
+
+void KeyValueStore::Save() const {
+    if (_path.empty())
+        return;
+    const std::string text = ToJson();
+    const std::string tmp = TempPath(_path);
+    int fd = -1;
+    try {
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0)
+            throw DataError(fmt::format("creating {}: {}", tmp, ErrnoText(errno)));
+        const std::size_t half = text.size() / 2;
+        WriteAll(fd, text.data(), half, tmp);
+        RunHook(SaveStep::PartWritten);
+        WriteAll(fd, text.data() + half, text.size() - half, tmp);
+        RunHook(SaveStep::Written);
+        if (::fsync(fd) != 0)
+            throw DataError(fmt::format("syncing {}: {}", tmp, ErrnoText(errno)));
+        // close() releases the descriptor even when it reports an error.
+        const int rc = ::close(fd);
+        fd = -1;
+        if (rc != 0)
+            throw DataError(fmt::format("closing {}: {}", tmp, ErrnoText(errno)));
+        RunHook(SaveStep::Synced);
+        if (::rename(tmp.c_str(), _path.c_str()) != 0) {
+            throw DataError(fmt::format("renaming {} over it: {}", tmp, ErrnoText(errno)));
+        }
+    } catch (const DataError& e) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(tmp.c_str());
+        throw DataError(fmt::format("store {}: cannot save: {}", _path, e.what()));
+    }
+    RunHook(SaveStep::Renamed);
+    try {
+        SyncDirectory(DirectoryOf(_path));
+    } catch (const DataError& e) {
+        throw DataError(fmt::format("store {}: cannot save: {}", _path, e.what()));
+    }
+}
+
+void KeyValueStore::SetSaveHookForTests(SaveHook hook) {
+    g_saveHook = hook;
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "app/InputScript.h"
+#include "platform/core/Errors.h"
+
+using namespace game;
+
+TEST(CommandLine, ParsesTheSharedOptions) {
+    auto c = CommandLine::Parse({"--headless", "--data-dir", "/tmp/x", "--seconds", "2.5", "--frames", "30",
+                                 "--input", "in.txt", "--events", "--screenshot", "a.png", "--level", "4",
+                                 "--play-level", "Levels/Test/HoleAhead"});
+    EXPECT_TRUE(c.headless);
+    EXPECT_EQ(c.dataDir, "/tmp/x");
+    EXPECT_DOUBLE_EQ(c.seconds, 2.5);
+    EXPECT_EQ(c.frames, 30);
+    EXPECT_EQ(c.inputFile, "in.txt");
+    EXPECT_TRUE(c.events);
+    EXPECT_EQ(c.screenshot, "a.png");
+    EXPECT_EQ(c.level, 4);
+    EXPECT_EQ(c.playLevel, "Levels/Test/HoleAhead");
+}
+
+TEST(CommandLine, RejectsBadInputWithTheOptionNamed) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string mention;
+    } cases[] = {
+        {{"--seconds"}, "--seconds"},         {{"--seconds", "abc"}, "--seconds"},
+        {{"--frames", "1.5"}, "--frames"},   {{"--level", "-2"}, "--level"},
+        {{"--bogus"}, "--bogus"},            {{"--seconds", "-1"}, "--seconds"},
+    };
+    for (const auto& c : cases) {
+        try {
+            CommandLine::Parse(c.args);
+            ADD_FAILURE() << c.args[0] << " accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mention), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(InputScript, ParsesAndOrdersCommands) {
+    auto s = InputScript::Parse("# comment\n1.0 down 270 700\n0.5 tap StartButton\n\n2 move 300 700\n2 up\n", "t.txt");
+    ASSERT_EQ(s.Commands().size(), 4u);
+    EXPECT_EQ(s.Commands()[0].kind, InputCommand::Kind::Tap);
+    EXPECT_EQ(s.Commands()[0].target, "StartButton");
+    EXPECT_EQ(s.Commands()[1].kind, InputCommand::Kind::Down);
+    EXPECT_FLOAT_EQ(s.Commands()[1].x, 270.0f);
+    EXPECT_EQ(s.Commands()[2].kind, InputCommand::Kind::Move);
+    EXPECT_EQ(s.Commands()[3].kind, InputCommand::Kind::Up) << "same time keeps file order";
+    std::vector<double> due;
+    s.Dispatch(1.0, [&](const InputCommand& c) { due.push_back(c.time); });
+    EXPECT_EQ(due, (std::vector<double>{0.5, 1.0}));
+}
+
+TEST(InputScript, MalformedLinesNameFileAndLine) {
+    for (const char* text : {"1 jump", "x down 1 2", "1 down 5", "1 down 600 10", "1 up extra", "1 tap"}) {
+        try {
+            InputScript::Parse(std::string("0 up\n") + text, "script.txt");
+            ADD_FAILURE() << text;
+        } catch (const platform::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find("script.txt:2"), std::string::npos) << e.what();
+        }
+    }
+}

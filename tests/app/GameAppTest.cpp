@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "analytics/Tamsoria.h"
+#include "app/GameApp.h"
+#include "framework/GameBootstrapper.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "testing/TestDirs.h"
+
+using namespace game;
+
+namespace {
+
+CommandLine Headless(const std::string& dataDir, double seconds) {
+    CommandLine c;
+    c.headless = true;
+    c.dataDir = dataDir;
+    c.seconds = seconds;
+    c.events = true;
+    c.assetsDir = COILRUN_ASSET_DIR;
+    return c;
+}
+
+std::vector<std::string> States(const EventStream& events) {
+    std::vector<std::string> states;
+    for (const auto& line : events.Lines()) {
+        auto j = nlohmann::json::parse(line);
+        if (j["event"] == "state") states.push_back(j["name"]);
+    }
+    return states;
+}
+
+TEST(GameApp, HeadlessRunReachesTheMainMenuThroughBootAndLoad) {
+    GameApp app(Headless(testing_support::FreshDir("menu"), 3.0));
+    while (!app.ShouldStop()) app.Frame(0.0f);
+    ASSERT_NE(app.ActiveScene(), nullptr);
+    EXPECT_EQ(app.ActiveScene()->BuildIndex(), 1) << "the game scene replaced the loader";
+    EXPECT_EQ(States(*app.Events()), (std::vector<std::string>{"BootState", "LoadGameState", "MainMenuState"}));
+    ASSERT_NE(GameBootstrapper::Instance(), nullptr);
+    EXPECT_NEAR(platform::Time::TimeSinceStart(), 3.0, 1e-6);
+}
+
+TEST(GameApp, CorruptStoreIsMovedAsideWithOneWarningAndTheGameStillStarts) {
+    std::string dir = testing_support::FreshDir("corrupt");
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/player.json") << "{\"Coins\": 12,";  // cut off mid-write
+    std::vector<std::string> warnings;
+    auto token = platform::Log::OnLine().Subscribe([&](platform::LogLevel level, std::string_view line) {
+        if (level == platform::LogLevel::Warning) warnings.emplace_back(line);
+    });
+    {
+        GameApp app(Headless(dir, 3.0));
+        while (!app.ShouldStop()) app.Frame(0.0f);
+        EXPECT_EQ(States(*app.Events()).back(), "MainMenuState");
+    }
+    platform::Log::OnLine().Unsubscribe(token);
+    ASSERT_EQ(warnings.size(), 1u) << (warnings.empty() ? "" : warnings[0]);
+    EXPECT_NE(warnings[0].find("player.json"), std::string::npos);
+    int aside = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir)) {
+        aside += e.path().filename().string().find("player.json.corrupt-") == 0;
+    }
+    EXPECT_EQ(aside, 1) << "the unreadable store is kept, not deleted";
+}
+
+TEST(GameApp, PrivacyConsentIsAskedOnceAndRemembered) {
+    std::string dir = testing_support::FreshDir("privacy");
+    auto run = [&](int* prompts) {
+        CommandLine c = Headless(dir, 2.0);
+        GameApp app(c);
+        // A windowed run asks the player; count the asks and accept.
+        TamsoriaSDK::Tamsoria::SetConsentPrompt([prompts](std::function<void()> accept) {
+            ++*prompts;
+            accept();
+        });
+        while (!app.ShouldStop()) app.Frame(0.0f);
+        return States(*app.Events());
+    };
+    int first = 0, second = 0;
+    EXPECT_EQ(run(&first).back(), "MainMenuState");
+    EXPECT_EQ(run(&second).back(), "MainMenuState");
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0) << "a later run accepts at once";
+}
+
+}  // namespace

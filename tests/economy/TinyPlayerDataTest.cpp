@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "economy/PlayerStore.h"
+#include "economy/TinyPlayerData.h"
+#include "testing/TestDirs.h"
+
+using namespace game;
+
+namespace {
+
+class TinyPlayerDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = testing_support::FreshDir("tiny");
+        std::filesystem::create_directories(dir);
+        Reopen();
+    }
+    void TearDown() override { PlayerStore::Bind(nullptr); }
+    // Reads what reached the disk, as the next run of the game would.
+    void Reopen() {
+        PlayerStore::Bind(nullptr);
+        store = std::make_unique<platform::KeyValueStore>(platform::KeyValueStore::Open(dir + "/player.json"));
+        PlayerStore::Bind(store.get());
+    }
+    std::string dir;
+    std::unique_ptr<platform::KeyValueStore> store;
+};
+
+TEST_F(TinyPlayerDataTest, FreshInstallDefaults) {
+    EXPECT_EQ(TinyPlayerData::Coins(), 0);
+    EXPECT_EQ(TinyPlayerData::LengthLevel(), 0);
+    EXPECT_EQ(TinyPlayerData::InComeLevel(), 0);
+    EXPECT_EQ(TinyPlayerData::HatsPurchaseCounter(), 0);
+    EXPECT_EQ(TinyPlayerData::SkinsPurchaseCounter(), 0);
+    EXPECT_EQ(TinyPlayerData::CurrentStyleID(), 0);
+    EXPECT_EQ(TinyPlayerData::LevelLeftToNextStyle(), 5);
+    EXPECT_EQ(TinyPlayerData::SelectedSkinName(), "");
+    EXPECT_EQ(TinyPlayerData::SelectedHatName(), "");
+    EXPECT_EQ(TinyPlayerData::PurchasesJSON(), "");
+    EXPECT_FALSE(TinyPlayerData::IsRateUsShowed());
+    EXPECT_FALSE(TinyPlayerData::GetTutorialLevelComplete(0));
+    EXPECT_EQ(TinyPlayerData::GetInt(TinyPlayerData::CURRENT_LEVEL_INDEX_KEY, 0), 0);
+    EXPECT_EQ(TinyPlayerData::GetInt(TinyPlayerData::VIBRO_ENABLED_KEY, 1), 1);
+}
+
+TEST_F(TinyPlayerDataTest, EveryWriteReachesTheDiskAtOnceUnderItsKey) {
+    TinyPlayerData::AddCoins(120);
+    TinyPlayerData::UpgradeLength();
+    TinyPlayerData::UpgradeIncome();
+    TinyPlayerData::SetSelectedSkinName("Tiger");
+    TinyPlayerData::SetSelectedHatName("Crown");
+    TinyPlayerData::SetIsRateUsShowed(true);
+    TinyPlayerData::SetLevelLeftToNextStyle(0);
+    TinyPlayerData::SetTutorialLevelComplete(0, true);
+    // The level index and the hat index are saved at once too: quitting right after a win
+    // must not lose the new level.
+    TinyPlayerData::SetInt(TinyPlayerData::CURRENT_LEVEL_INDEX_KEY, 7);
+    TinyPlayerData::SetInt(TinyPlayerData::CURRENT_HAT_INDEX_KEY, 2);
+    Reopen();
+    EXPECT_EQ(store->GetInt("Coins"), 120);
+    EXPECT_EQ(store->GetInt("LengthLevel"), 1);
+    EXPECT_EQ(store->GetInt("InComeLevel"), 1);
+    EXPECT_EQ(store->GetString("SelectedSkinName"), "Tiger");
+    EXPECT_EQ(store->GetString("SelectedHatName"), "Crown");
+    EXPECT_EQ(store->GetInt("IsRateUsShowed"), 1);
+    EXPECT_EQ(store->GetInt("LevelLeftToNextStyle", 5), 0) << "a stored 0 is not the default";
+    EXPECT_EQ(store->GetInt("IsTutorialCompleted_0"), 1);
+    EXPECT_FALSE(TinyPlayerData::GetTutorialLevelComplete(5)) << "tutorial flags are per level";
+    EXPECT_EQ(store->GetInt("CurrenLevelIndex"), 7);
+    EXPECT_EQ(store->GetInt("CURRENT_HAT_INDEX_KEY"), 2);
+}
+
+TEST_F(TinyPlayerDataTest, AddCoinsRaisesTheNewBalanceOnceAndNeverClamps) {
+    std::vector<int> seen;
+    auto token = TinyPlayerData::OnCurrencyChanged.Subscribe([&](int balance) { seen.push_back(balance); });
+    TinyPlayerData::AddCoins(50);
+    TinyPlayerData::AddCoins(-80);
+    TinyPlayerData::OnCurrencyChanged.Unsubscribe(token);
+    EXPECT_EQ(seen, (std::vector<int>{50, -30}));
+    EXPECT_EQ(TinyPlayerData::Coins(), -30);
+}
+
+TEST_F(TinyPlayerDataTest, BooleansReadAnyNonZeroAsTrue) {
+    store->SetInt("IsRateUsShowed", 7);
+    EXPECT_TRUE(TinyPlayerData::IsRateUsShowed());
+    store->SetInt("IsTutorialCompleted_3", -1);
+    EXPECT_TRUE(TinyPlayerData::GetTutorialLevelComplete(3));
+}
+
+}  // namespace

@@ -1,0 +1,333 @@
+#include "platform/jobs/JobSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <numeric>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "platform/core/Errors.h"
+
+namespace platform {
+namespace {
+
+// Sums its own input into its own output, the way a caller-owned job with its own buffers
+// is meant to work.
+class SumJob : public IJob {
+  public:
+    std::vector<int> input;
+    long long output = 0;
+    std::thread::id ranOn;
+
+    void Execute() override {
+        output = std::accumulate(input.begin(), input.end(), 0LL);
+        ranOn = std::this_thread::get_id();
+    }
+};
+
+// Holds a worker until the test opens it, so that later jobs are known to be queued.
+class Gate {
+  public:
+    void Hold() {
+        _entered.store(true);
+        while (!_open.load())
+            std::this_thread::yield();
+    }
+    void WaitUntilEntered() const {
+        while (!_entered.load())
+            std::this_thread::yield();
+    }
+    void Open() { _open.store(true); }
+
+  private:
+    std::atomic<bool> _entered{false};
+    std::atomic<bool> _open{false};
+};
+
+void SpinUntilCompleted(const JobHandle& handle) {
+    while (!handle.IsCompleted())
+        std::this_thread::yield();
+}
+
+// ---------------------------------------------------------------------------------------
+
+class JobSystemWorkersTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(JobSystemWorkersTest, ManyCallerOwnedJobsAllProduceTheirResult) {
+    JobSystem pool(GetParam());
+    ASSERT_EQ(pool.WorkerCount(), GetParam());
+    constexpr int kJobs = 300;
+    std::vector<SumJob> jobs(kJobs);
+    for (int i = 0; i < kJobs; ++i) {
+        jobs[i].input.resize(static_cast<std::size_t>(i) + 1);
+        std::iota(jobs[i].input.begin(), jobs[i].input.end(), 1);
+    }
+    std::vector<JobHandle> handles;
+    for (SumJob& job : jobs)
+        handles.push_back(pool.Schedule(job));
+    for (JobHandle& h : handles)
+        h.Complete();
+    for (int i = 0; i < kJobs; ++i) {
+        long long n = i + 1;
+        EXPECT_EQ(jobs[i].output, n * (n + 1) / 2) << "job " << i;
+    }
+}
+
+TEST_P(JobSystemWorkersTest, ManyCallablesAllRunExactlyOnce) {
+    JobSystem pool(GetParam());
+    constexpr int kJobs = 500;
+    std::vector<std::atomic<int>> runs(kJobs);
+    std::vector<JobHandle> handles;
+    for (int i = 0; i < kJobs; ++i) {
+        handles.push_back(pool.Schedule([&runs, i] { runs[i].fetch_add(1); }));
+    }
+    // Completed in reverse, so some waits find their job still queued and run it here.
+    for (auto it = handles.rbegin(); it != handles.rend(); ++it)
+        it->Complete();
+    for (int i = 0; i < kJobs; ++i)
+        EXPECT_EQ(runs[i].load(), 1) << "job " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, JobSystemWorkersTest, ::testing::Values(1, 2, 4));
+
+// ---------------------------------------------------------------------------------------
+
+class JobSystemTest : public ::testing::Test {
+  protected:
+    JobSystem pool{1};
+};
+
+TEST_F(JobSystemTest, WaitingOnAFinishedJobReturnsItsResult) {
+    SumJob job;
+    job.input = {4, 5, 6};
+    JobHandle handle = pool.Schedule(job);
+    SpinUntilCompleted(handle);
+    EXPECT_TRUE(handle.IsValid());
+    handle.Complete();
+    EXPECT_EQ(job.output, 15);
+    EXPECT_NE(job.ranOn, std::this_thread::get_id());
+    EXPECT_FALSE(handle.IsValid());
+    EXPECT_TRUE(handle.IsCompleted());
+    // A second wait has nothing left to wait for.
+    handle.Complete();
+    JobSystem::Wait(handle);
+}
+
+TEST_F(JobSystemTest, AnEmptyHandleIsCompleted) {
+    JobHandle handle;
+    EXPECT_FALSE(handle.IsValid());
+    EXPECT_TRUE(handle.IsCompleted());
+    handle.Complete();
+}
+
+TEST_F(JobSystemTest, WaitingOnAQueuedJobRunsItOnTheWaitingThread) {
+    Gate gate;
+    JobHandle blocker = pool.Schedule([&gate] { gate.Hold(); });
+    gate.WaitUntilEntered();
+    SumJob job;
+    job.input = {1, 2};
+    JobHandle handle = pool.Schedule(job);
+    EXPECT_FALSE(handle.IsCompleted());
+    handle.Complete();
+    EXPECT_EQ(job.output, 3);
+    EXPECT_EQ(job.ranOn, std::this_thread::get_id());
+    gate.Open();
+    blocker.Complete();
+}
+
+TEST_F(JobSystemTest, AJobMayWaitForAJobItScheduled) {
+    // With one worker the inner job can only run because the waiting job runs it itself.
+    int inner = 0;
+    JobHandle outer = pool.Schedule([this, &inner] {
+        JobHandle h = pool.Schedule([&inner] { inner = 42; });
+        h.Complete();
+    });
+    outer.Complete();
+    EXPECT_EQ(inner, 42);
+}
+
+// An exception is rethrown by the wait whether the job ran on a worker or on the waiter.
+struct ThrowCase {
+    const char* name;
+    bool runOnWorker;
+};
+
+class JobExceptionTest : public ::testing::TestWithParam<ThrowCase> {
+  protected:
+    JobSystem pool{1};
+};
+
+TEST_P(JobExceptionTest, ExceptionIsRethrownOnWaitAndThePoolCarriesOn) {
+    Gate gate;
+    JobHandle blocker;
+    if (!GetParam().runOnWorker) {
+        blocker = pool.Schedule([&gate] { gate.Hold(); });
+        gate.WaitUntilEntered();
+    }
+    JobHandle handle = pool.Schedule([] { throw std::runtime_error("mesh build failed"); });
+    if (GetParam().runOnWorker)
+        SpinUntilCompleted(handle);
+    try {
+        handle.Complete();
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "mesh build failed");
+    }
+    EXPECT_TRUE(handle.IsCompleted());
+    handle.Complete();  // rethrown once only
+    gate.Open();
+    blocker.Complete();
+
+    int after = 0;
+    JobHandle next = pool.Schedule([&after] { after = 1; });
+    next.Complete();
+    EXPECT_EQ(after, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, JobExceptionTest,
+                         ::testing::Values(ThrowCase{"OnWorker", true},
+                                           ThrowCase{"OnWaiter", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(JobSystemTest, ExceptionFromAnIJobPropagates) {
+    struct Failing : IJob {
+        void Execute() override { throw InvalidOperationError("bad job"); }
+    } job;
+    JobHandle handle = pool.Schedule(job);
+    EXPECT_THROW(handle.Complete(), InvalidOperationError);
+}
+
+TEST_F(JobSystemTest, DroppingAHandleWaitsForItsJob) {
+    std::vector<int> buffer(1000, 0);
+    {
+        JobHandle handle = pool.Schedule([&buffer] {
+            for (std::size_t i = 0; i < buffer.size(); ++i)
+                buffer[i] = static_cast<int>(i);
+        });
+    }
+    // Not completed explicitly: leaving the scope must have waited.
+    for (std::size_t i = 0; i < buffer.size(); ++i)
+        ASSERT_EQ(buffer[i], static_cast<int>(i));
+}
+
+TEST_F(JobSystemTest, AssigningOverALiveHandleWaitsForTheOldJob) {
+    std::atomic<int> first{0};
+    JobHandle handle = pool.Schedule([&first] { first.store(1); });
+    handle = pool.Schedule([] {});
+    EXPECT_EQ(first.load(), 1);
+    handle.Complete();
+}
+
+TEST_F(JobSystemTest, LargeCallablesAreStoredToo) {
+    std::array<int, 64> values{};
+    std::iota(values.begin(), values.end(), 0);
+    static_assert(sizeof(values) > JobSlot::INLINE_SIZE);
+    int sum = 0;
+    JobHandle handle =
+        pool.Schedule([values, &sum] { sum = std::accumulate(values.begin(), values.end(), 0); });
+    handle.Complete();
+    EXPECT_EQ(sum, 63 * 64 / 2);
+}
+
+TEST_F(JobSystemTest, CapturedStateIsReleasedOnceTheJobRan) {
+    auto token = std::make_shared<int>(7);
+    std::weak_ptr<int> watch = token;
+    JobHandle handle = pool.Schedule([token = std::move(token)] { (void)*token; });
+    handle.Complete();
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(JobSystemTest, SteadyStateSchedulingAllocatesNothing) {
+    SumJob job;
+    job.input = {1, 2, 3};
+    int counter = 0;
+    // Warm-up: the slot pool grows to what is in flight at once.
+    for (int i = 0; i < 4; ++i) {
+        JobHandle a = pool.Schedule(job);
+        JobHandle b = pool.Schedule([&counter] { ++counter; });
+        a.Complete();
+        b.Complete();
+    }
+    AllocationCounter allocations;
+    for (int i = 0; i < 100; ++i) {
+        JobHandle a = pool.Schedule(job);
+        JobHandle b = pool.Schedule([&counter] { ++counter; });
+        a.Complete();
+        b.Complete();
+    }
+    EXPECT_EQ(allocations.Count(), 0);
+    EXPECT_EQ(counter, 104);
+    EXPECT_EQ(job.output, 6);
+}
+
+// ---------------------------------------------------------------------------------------
+
+TEST(JobSystemShutdownTest, DestroyingThePoolRunsPendingJobsFirst) {
+    constexpr int kJobs = 200;
+    std::atomic<int> ran{0};
+    Gate gate;
+    std::vector<JobHandle> handles;
+    {
+        auto pool = std::make_unique<JobSystem>(1);
+        handles.push_back(pool->Schedule([&gate] { gate.Hold(); }));
+        gate.WaitUntilEntered();
+        for (int i = 0; i < kJobs; ++i) {
+            handles.push_back(pool->Schedule([&ran] { ran.fetch_add(1); }));
+        }
+        gate.Open();
+        pool.reset();
+    }
+    EXPECT_EQ(ran.load(), kJobs);
+    // Handles outlive their pool and still complete.
+    for (JobHandle& h : handles) {
+        EXPECT_TRUE(h.IsCompleted());
+        h.Complete();
+    }
+}
+
+TEST(JobSystemShutdownTest, SchedulingAfterShutdownFails) {
+    JobSystem pool(2);
+    pool.Shutdown();
+    pool.Shutdown();  // idempotent
+    EXPECT_THROW(pool.Schedule([] {}), InvalidOperationError);
+    SumJob job;
+    EXPECT_THROW(pool.Schedule(job), InvalidOperationError);
+}
+
+TEST(JobSystemShutdownTest, AJobCannotShutDownItsOwnPool) {
+    JobSystem pool(1);
+    bool refused = false;
+    JobHandle handle = pool.Schedule([&pool, &refused] {
+        try {
+            pool.Shutdown();
+        } catch (const InvalidOperationError&) {
+            refused = true;
+        }
+    });
+    // Left to the worker: run on this thread the shutdown would be allowed.
+    SpinUntilCompleted(handle);
+    handle.Complete();
+    EXPECT_TRUE(refused);
+    int after = 0;
+    JobHandle next = pool.Schedule([&after] { after = 1; });
+    next.Complete();
+    EXPECT_EQ(after, 1);
+}
+
+TEST(JobSystemConfigTest, WorkerCounts) {
+    EXPECT_GE(JobSystem::DefaultWorkerCount(), 1);
+    EXPECT_THROW(JobSystem(0), std::invalid_argument);
+    EXPECT_EQ(JobSystem::Default().WorkerCount(), JobSystem::DefaultWorkerCount());
+    int value = 0;
+    JobHandle handle = JobSystem::Default().Schedule([&value] { value = 5; });
+    handle.Complete();
+    EXPECT_EQ(value, 5);
+}
+
+}  // namespace
+}  // namespace platform

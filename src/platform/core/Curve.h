@@ -21,7 +21,7 @@ struct Keyframe {
 };
 
 class Curve {
-  public:
+public:
     // An empty curve evaluates to 0 everywhere.
     Curve() = default;
     // Keys in any order; they are sorted by time, keys with equal times keeping their order.
@@ -48,7 +48,7 @@ class Curve {
 
     bool operator==(const Curve&) const = default;
 
-  private:
+private:
     std::vector<Keyframe> _keys;
 };
 

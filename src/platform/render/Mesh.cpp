@@ -7,7 +7,8 @@ void Mesh::RecalculateNormals() {
     for (const auto& indices : submeshes) {
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
             std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-            if (a >= positions.size() || b >= positions.size() || c >= positions.size()) continue;
+            if (a >= positions.size() || b >= positions.size() || c >= positions.size())
+                continue;
             glm::vec3 n = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
             normals[a] += n;
             normals[b] += n;

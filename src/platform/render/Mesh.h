@@ -23,6 +23,7 @@ class Mesh {
 public:
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
+    // (0, 0) samples the bottom-left of a picture, (1, 1) its top-right.
     std::vector<glm::vec2> uvs;
     // Optional per-vertex colour (RGBA, multiplied with the material colour); empty is white.
     std::vector<glm::vec4> colors;
@@ -33,7 +34,9 @@ public:
     std::string name;
 
     std::vector<std::uint32_t>& Indices(std::size_t submesh = 0) { return submeshes.at(submesh); }
-    const std::vector<std::uint32_t>& Indices(std::size_t submesh = 0) const { return submeshes.at(submesh); }
+    const std::vector<std::uint32_t>& Indices(std::size_t submesh = 0) const {
+        return submeshes.at(submesh);
+    }
 
     // Keeps capacity.
     void Clear() {
@@ -41,7 +44,8 @@ public:
         normals.clear();
         uvs.clear();
         colors.clear();
-        for (auto& s : submeshes) s.clear();
+        for (auto& s : submeshes)
+            s.clear();
         MarkDirty();
     }
     // Smooth normals from the triangles (area weighted).

@@ -30,7 +30,8 @@ public:
     const std::uint8_t* Pixels() const { return _pixels.data(); }
     void SetPixel(int x, int y, std::uint32_t rgba) {
         std::uint8_t* p = &_pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
-                                    static_cast<std::size_t>(x)) * 4u];
+                                    static_cast<std::size_t>(x)) *
+                                   4u];
         p[0] = static_cast<std::uint8_t>(rgba >> 24);
         p[1] = static_cast<std::uint8_t>(rgba >> 16);
         p[2] = static_cast<std::uint8_t>(rgba >> 8);
@@ -41,6 +42,9 @@ public:
 
     TextureFilter filter = TextureFilter::Linear;
     TextureWrap wrap = TextureWrap::Repeat;
+    // Mip levels for surfaces seen at a distance (roads, skins); off for textures rewritten
+    // often (glyph atlases), which would pay for the chain on every change.
+    bool mipmaps = false;
     std::string name;
 
 private:

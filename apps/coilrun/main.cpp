@@ -1,6 +1,9 @@
 // coilrun: the game. Parses the command line, builds the game through its composition root
-// and drives its frames, headless or in a window.
+// and drives its frames: in a window (the mouse is the finger), or headless at a fixed step,
+// optionally rendering the last frame offscreen to a PNG.
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <exception>
 #include <string>
 #include <vector>
@@ -8,11 +11,61 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/OffscreenRenderer.h"
+#include "platform/input/Input.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace {
 
-int RunHeadless(game::GameApp& app) {
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+// A screenshot run with no limit of its own shows the game after this much time.
+constexpr double kDefaultScreenshotSeconds = 3.0;
+
+int RunHeadless(game::GameApp& app, const game::CommandLine& options) {
     while (!app.ShouldStop()) app.Frame(0.0f);
+    if (!options.screenshot.empty()) {
+        platform::Scene* scene = app.ActiveScene();
+        if (!scene || !platform::gl::RenderToPng(*scene, kWidth, kHeight, options.screenshot)) {
+            std::fprintf(stderr, "coilrun: could not write the screenshot %s\n", options.screenshot.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int RunWindow(game::GameApp& app) {
+    platform::sdl::WindowOptions w;
+    w.title = "Coil Run";
+    w.width = kWidth;
+    w.height = kHeight;
+    platform::sdl::SdlWindow window(w);
+    platform::gl::GlRenderer renderer;
+    bool quit = false;
+    auto back = platform::Input::OnBack().Subscribe([&] { quit = true; });
+    auto last = std::chrono::steady_clock::now();
+    while (!quit && window.PumpEvents() && !app.ShouldStop()) {
+        auto now = std::chrono::steady_clock::now();
+        app.Frame(std::chrono::duration<float>(now - last).count());
+        last = now;
+        // Drawn after the frame: every list the scene builds during it (UI, particles) is
+        // current, and what was destroyed this frame is gone.
+        if (platform::Scene* scene = app.ActiveScene()) {
+            renderer.Render(*scene, platform::RenderTarget{window.DrawableWidth(), window.DrawableHeight()});
+        }
+        window.SwapBuffers();
+        // Vsync usually paces the loop; where the driver ignores it, hold the target rate.
+        int fps = platform::Time::TargetFrameRate();
+        if (fps > 0) {
+            auto frameEnd = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(1.0 / fps));
+            std::this_thread::sleep_until(frameEnd);
+        }
+    }
+    platform::Input::OnBack().Unsubscribe(back);
     return 0;
 }
 
@@ -35,13 +88,14 @@ int main(int argc, char** argv) {
         std::printf("coilrun %s\n", COILRUN_VERSION);
         return 0;
     }
-    if (!options.headless) {
-        std::fprintf(stderr, "coilrun: this build has no window yet; run with --headless\n");
-        return 2;
+    // A screenshot renders offscreen: no display is needed, so it runs like a headless run.
+    if (!options.screenshot.empty()) {
+        options.headless = true;
+        if (options.seconds < 0 && options.frames < 0) options.seconds = kDefaultScreenshotSeconds;
     }
     try {
         game::GameApp app(options, options.events ? stdout : nullptr);
-        return RunHeadless(app);
+        return options.headless ? RunHeadless(app, options) : RunWindow(app);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "coilrun: %s\n", e.what());
         return 1;

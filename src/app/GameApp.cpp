@@ -15,6 +15,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -61,7 +63,10 @@ GameApp::GameApp(const CommandLine& options, std::FILE* events) : _options(optio
     if (options.events) _events = std::make_unique<EventStream>(events);
 
     _assets = std::make_unique<platform::Assets>(FindAssets(options));
+    platform::RegisterRenderComponents(_assets->Components());
     RegisterGameComponents(_assets->Components());
+    _materials = std::make_unique<platform::MaterialLibrary>(*_assets);
+    platform::MaterialLibrary::SetCurrent(_materials.get());
     _scenes = std::make_unique<platform::SceneManager>(*_assets);
     GameHost::Bind(_assets.get(), _scenes.get());
 
@@ -85,6 +90,8 @@ GameApp::GameApp(const CommandLine& options, std::FILE* events) : _options(optio
 
 GameApp::~GameApp() {
     _scenes.reset();
+    platform::MaterialLibrary::SetCurrent(nullptr);
+    _materials.reset();
     GameHost::Bind(nullptr, nullptr);
     TamsoriaSDK::Tamsoria::ResetForTests();
     _events.reset();

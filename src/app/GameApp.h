@@ -16,6 +16,7 @@ class Assets;
 class SceneManager;
 class Scene;
 class KeyValueStore;
+class MaterialLibrary;
 }  // namespace platform
 
 namespace game {
@@ -50,6 +51,7 @@ private:
     std::string _dataDir;
     std::unique_ptr<platform::KeyValueStore> _store;
     std::unique_ptr<platform::Assets> _assets;
+    std::unique_ptr<platform::MaterialLibrary> _materials;
     std::unique_ptr<platform::SceneManager> _scenes;
     std::unique_ptr<EventStream> _events;
     std::optional<InputScript> _script;

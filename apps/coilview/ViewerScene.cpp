@@ -6,7 +6,8 @@
 #include "platform/core/Log.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderComponents.h"
+#include "app/GameComponents.h"
+#include "platform/EngineComponents.h"
 #include "platform/render/RenderWorld.h"
 
 namespace coilview {
@@ -17,7 +18,9 @@ ViewerScene::ViewerScene(const ViewerOptions& options)
     : _assets(std::make_unique<Assets>(options.assetRoot)),
       _materials(std::make_unique<MaterialLibrary>(*_assets)),
       _scene("coilview") {
-    RegisterRenderComponents(_assets->Components());
+    // Levels and scenes name game components too; the viewer knows every type.
+    RegisterEngineComponents(_assets->Components());
+    game::RegisterGameComponents(_assets->Components());
     MaterialLibrary::SetCurrent(_materials.get());
     Scene::SetCurrent(&_scene);
     _scene.Module<RenderWorld>().SetScreenSize(options.width, options.height);

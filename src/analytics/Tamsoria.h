@@ -32,6 +32,7 @@ public:
     // runs install one that accepts at once.
     using ConsentPrompt = std::function<void(std::function<void()> accept)>;
     static void SetConsentPrompt(ConsentPrompt prompt);
+    static bool HasConsentPrompt() { return static_cast<bool>(s_prompt); }
 
     // Called by the loader scene: raises OnPrivacyAccepted at once when consent was given on
     // an earlier run, else asks through the prompt and remembers the answer.

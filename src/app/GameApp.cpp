@@ -16,7 +16,8 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/MaterialLibrary.h"
-#include "platform/render/RenderComponents.h"
+#include "platform/EngineComponents.h"
+#include "platform/ui/UISystem.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -63,7 +64,7 @@ GameApp::GameApp(const CommandLine& options, std::FILE* events) : _options(optio
     if (options.events) _events = std::make_unique<EventStream>(events);
 
     _assets = std::make_unique<platform::Assets>(FindAssets(options));
-    platform::RegisterRenderComponents(_assets->Components());
+    platform::RegisterEngineComponents(_assets->Components());
     RegisterGameComponents(_assets->Components());
     _materials = std::make_unique<platform::MaterialLibrary>(*_assets);
     platform::MaterialLibrary::SetCurrent(_materials.get());
@@ -81,6 +82,7 @@ GameApp::GameApp(const CommandLine& options, std::FILE* events) : _options(optio
     }
     _scenes->OnSceneActivated.Subscribe([this](platform::Scene& scene) {
         _inputToken = platform::Input::Attach(scene);
+        scene.Module<platform::UISystem>().AttachToInput();
         if (scene.BuildIndex() == kGameSceneIndex) TamsoriaSDK::Tamsoria::NotifyGameSceneReady();
     });
 
@@ -115,9 +117,21 @@ void GameApp::FeedInput() {
             case InputCommand::Kind::Down: e.phase = platform::PointerPhase::Down; break;
             case InputCommand::Kind::Move: e.phase = platform::PointerPhase::Move; break;
             case InputCommand::Kind::Up: e.phase = platform::PointerPhase::Up; break;
-            case InputCommand::Kind::Tap:
-                throw platform::DataError(_options.inputFile + ":" + std::to_string(c.line) + ": tap " + c.target +
-                                          ": there is no active UI element of that name");
+            case InputCommand::Kind::Tap: {
+                platform::Scene* scene = ActiveScene();
+                std::optional<glm::vec2> at;
+                if (scene) at = scene->Module<platform::UISystem>().TapPoint(c.target);
+                if (!at) {
+                    throw platform::DataError(_options.inputFile + ":" + std::to_string(c.line) + ": tap " + c.target +
+                                              ": there is no active UI element of that name");
+                }
+                // Press and release at the element's centre, in this frame.
+                e.position = *at;
+                e.phase = platform::PointerPhase::Down;
+                platform::Input::Queue(e);
+                e.phase = platform::PointerPhase::Up;
+                break;
+            }
         }
         platform::Input::Queue(e);
     });
@@ -125,9 +139,9 @@ void GameApp::FeedInput() {
 
 void GameApp::Frame(float realSeconds) {
     platform::Time::Advance(realSeconds);
-    // Headless runs go as fast as they can; waiting for the loader thread here makes a load
-    // finish in the frame after it was asked for, so runs are repeatable.
-    if (_options.headless) _assets->WaitForWorker();
+    // Fixed-step runs go as fast as they can; waiting for the loader thread here makes a
+    // load finish in the frame after it was asked for, so they are repeatable.
+    if (platform::Time::FixedStep() > 0.0f) _assets->WaitForWorker();
     FeedInput();
     _scenes->Frame();
     ++_frames;

@@ -3,7 +3,9 @@
 #include "framework/AssetRoutineRunner.h"
 #include "framework/GameBootstrapper.h"
 #include "framework/GameSceneReferences.h"
+#include "framework/InputHandler.h"
 #include "framework/LoadSceneAsync.h"
+#include "framework/PrivacyNotice.h"
 #include "platform/assets/ComponentRegistry.h"
 
 namespace game {
@@ -15,6 +17,8 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<LoadSceneAsync>();
     registry.Register<PrivacyConsentRequest>();
     registry.Register<LoadingIcon>();
+    registry.Register<PrivacyNotice>();
+    registry.Register<InputHandler>();
 }
 
 }  // namespace game

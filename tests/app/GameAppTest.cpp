@@ -9,6 +9,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UISystem.h"
 #include "testing/TestDirs.h"
 
 using namespace game;
@@ -85,6 +87,31 @@ TEST(GameApp, PrivacyConsentIsAskedOnceAndRemembered) {
     EXPECT_EQ(run(&second).back(), "MainMenuState");
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0) << "a later run accepts at once";
+}
+
+}  // namespace
+
+namespace {
+
+// A run with a player at the screen: the notice shows on the first run and its button lets
+// the game scene load.
+TEST(GameApp, FirstWindowedRunShowsThePrivacyNoticeUntilAccepted) {
+    CommandLine c = Headless(testing_support::FreshDir("notice"), 6.0);
+    c.headless = false;
+    GameApp app(c);
+    platform::Time::SetFixedStep(1.0f / 60.0f);
+    for (int i = 0; i < 120; ++i) app.Frame(0.0f);
+    ASSERT_EQ(app.ActiveScene()->BuildIndex(), 0) << "the game waits for consent";
+    platform::Node* panel = app.ActiveScene()->Find("PrivacyCanvas");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->ActiveInHierarchy());
+    auto at = app.ActiveScene()->Module<platform::UISystem>().TapPoint("PrivacyAcceptButton");
+    ASSERT_TRUE(at.has_value());
+    platform::Input::Queue({platform::PointerPhase::Down, *at, 0});
+    platform::Input::Queue({platform::PointerPhase::Up, *at, 0});
+    for (int i = 0; i < 120; ++i) app.Frame(0.0f);
+    EXPECT_EQ(app.ActiveScene()->BuildIndex(), 1);
+    EXPECT_TRUE(TamsoriaSDK::Tamsoria::IsPrivacyAccepted());
 }
 
 }  // namespace

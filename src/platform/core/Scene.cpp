@@ -59,7 +59,13 @@ Scene::~Scene() {
     }
     _routines->StopEverything();
     _tweens.reset();
-    _modules.clear();
+    // Newest first, and each one out of the list before it dies, so a module's destructor
+    // never finds a module that is already gone.
+    while (!_modules.empty()) {
+        std::unique_ptr<SceneModule> module = std::move(_modules.back());
+        _modules.pop_back();
+        module.reset();
+    }
     if (s_current == this) s_current = nullptr;
 }
 

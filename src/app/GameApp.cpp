@@ -6,6 +6,7 @@
 #include "analytics/Tamsoria.h"
 #include "app/GameComponents.h"
 #include "economy/PlayerStore.h"
+#include "framework/GameBootstrapper.h"
 #include "framework/GameHost.h"
 #include "framework/LevelsMangerService.h"
 #include "framework/ResourcesService.h"
@@ -83,7 +84,15 @@ GameApp::GameApp(const CommandLine& options, std::FILE* events) : _options(optio
     _scenes->OnSceneActivated.Subscribe([this](platform::Scene& scene) {
         _inputToken = platform::Input::Attach(scene);
         scene.Module<platform::UISystem>().AttachToInput();
-        if (scene.BuildIndex() == kGameSceneIndex) TamsoriaSDK::Tamsoria::NotifyGameSceneReady();
+        if (scene.BuildIndex() == kGameSceneIndex) {
+            if (_events && GameBootstrapper::Instance()) {
+                // The registry lives as long as this scene, and the subscription with it.
+                auto& levels = GameBootstrapper::Instance()->Services().Resolve<LevelsMangerService>();
+                levels.OnLevelLoaded.Subscribe(
+                    [this, &levels] { _events->Emit("level_loaded", {{"index", levels.CurrentLevelIndex()}}); });
+            }
+            TamsoriaSDK::Tamsoria::NotifyGameSceneReady();
+        }
     });
 
     if (!options.inputFile.empty()) _script = InputScript::Load(options.inputFile);

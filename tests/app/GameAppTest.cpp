@@ -42,6 +42,12 @@ TEST(GameApp, HeadlessRunReachesTheMainMenuThroughBootAndLoad) {
     ASSERT_NE(app.ActiveScene(), nullptr);
     EXPECT_EQ(app.ActiveScene()->BuildIndex(), 1) << "the game scene replaced the loader";
     EXPECT_EQ(States(*app.Events()), (std::vector<std::string>{"BootState", "LoadGameState", "MainMenuState"}));
+    bool levelLoaded = false;
+    for (const auto& line : app.Events()->Lines()) {
+        auto j = nlohmann::json::parse(line);
+        if (j["event"] == "level_loaded") levelLoaded = j["index"] == 0;
+    }
+    EXPECT_TRUE(levelLoaded) << "the first level (index 0) is reported";
     ASSERT_NE(GameBootstrapper::Instance(), nullptr);
     EXPECT_NEAR(platform::Time::TimeSinceStart(), 3.0, 1e-6);
 }

@@ -3,19 +3,21 @@
 // optionally rendering the last frame offscreen to a PNG.
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "framework/GameHost.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/OffscreenRenderer.h"
 #include "platform/input/Input.h"
+#include "platform/sdl/SdlHaptics.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace {
@@ -26,11 +28,13 @@ constexpr int kHeight = 960;
 constexpr double kDefaultScreenshotSeconds = 3.0;
 
 int RunHeadless(game::GameApp& app, const game::CommandLine& options) {
-    while (!app.ShouldStop()) app.Frame(0.0f);
+    while (!app.ShouldStop())
+        app.Frame(0.0f);
     if (!options.screenshot.empty()) {
         platform::Scene* scene = app.ActiveScene();
         if (!scene || !platform::gl::RenderToPng(*scene, kWidth, kHeight, options.screenshot)) {
-            std::fprintf(stderr, "coilrun: could not write the screenshot %s\n", options.screenshot.c_str());
+            std::fprintf(stderr, "coilrun: could not write the screenshot %s\n",
+                         options.screenshot.c_str());
             return 1;
         }
     }
@@ -44,6 +48,9 @@ int RunWindow(game::GameApp& app) {
     w.height = kHeight;
     platform::sdl::SdlWindow window(w);
     platform::gl::GlRenderer renderer;
+    // A controller's rumble where there is one, logged pulses otherwise.
+    platform::sdl::SdlHaptics haptics;
+    game::GameHost::BindHaptics(&haptics);
     bool quit = false;
     auto back = platform::Input::OnBack().Subscribe([&] { quit = true; });
     auto last = std::chrono::steady_clock::now();
@@ -54,7 +61,8 @@ int RunWindow(game::GameApp& app) {
         // Drawn after the frame: every list the scene builds during it (UI, particles) is
         // current, and what was destroyed this frame is gone.
         if (platform::Scene* scene = app.ActiveScene()) {
-            renderer.Render(*scene, platform::RenderTarget{window.DrawableWidth(), window.DrawableHeight()});
+            renderer.Render(
+                *scene, platform::RenderTarget{window.DrawableWidth(), window.DrawableHeight()});
         }
         window.SwapBuffers();
         // Vsync usually paces the loop; where the driver ignores it, hold the target rate.
@@ -66,6 +74,7 @@ int RunWindow(game::GameApp& app) {
         }
     }
     platform::Input::OnBack().Unsubscribe(back);
+    game::GameHost::BindHaptics(nullptr);
     return 0;
 }
 
@@ -91,7 +100,8 @@ int main(int argc, char** argv) {
     // A screenshot renders offscreen: no display is needed, so it runs like a headless run.
     if (!options.screenshot.empty()) {
         options.headless = true;
-        if (options.seconds < 0 && options.frames < 0) options.seconds = kDefaultScreenshotSeconds;
+        if (options.seconds < 0 && options.frames < 0)
+            options.seconds = kDefaultScreenshotSeconds;
     }
     try {
         game::GameApp app(options, options.events ? stdout : nullptr);

@@ -15,24 +15,29 @@ platform::Event<const std::string&, const nlohmann::json&>& AnalyticsSink::OnRec
 
 void AnalyticsSink::Open(const std::string& path) {
     Close();
-    if (path.empty()) return;
+    if (path.empty())
+        return;
     g_file = std::fopen(path.c_str(), "a");
-    if (!g_file) platform::Log::Warning("analytics: cannot open {}; reports are not written", path);
+    if (!g_file)
+        platform::Log::Warning("analytics: cannot open {}; reports are not written", path);
 }
 
 void AnalyticsSink::Close() {
-    if (g_file) std::fclose(g_file);
+    if (g_file)
+        std::fclose(g_file);
     g_file = nullptr;
 }
 
 void AnalyticsSink::Record(const std::string& name, const nlohmann::json& params) {
     if (g_file) {
-        nlohmann::json line = {{"time", platform::Time::WallClock()}, {"name", name}, {"params", params}};
+        nlohmann::json line = {
+            {"time", platform::Time::WallClock()}, {"name", name}, {"params", params}};
         std::string text = line.dump() + "\n";
         std::fwrite(text.data(), 1, text.size(), g_file);
         std::fflush(g_file);
     }
-    if (OnRecorded().HasSubscribers()) OnRecorded().Invoke(name, params);
+    if (OnRecorded().HasSubscribers())
+        OnRecorded().Invoke(name, params);
 }
 
 }  // namespace game

@@ -19,7 +19,8 @@ std::function<void(const std::string&)> Tamsoria::RewardVideoPresenter;
 
 std::string Tamsoria::FormatLocalTime(double secondsSinceEpoch) {
     std::time_t whole = static_cast<std::time_t>(std::floor(secondsSinceEpoch));
-    long micros = static_cast<long>(std::lround((secondsSinceEpoch - static_cast<double>(whole)) * 1e6));
+    long micros =
+        static_cast<long>(std::lround((secondsSinceEpoch - static_cast<double>(whole)) * 1e6));
     if (micros >= 1000000) {
         micros -= 1000000;
         ++whole;
@@ -49,20 +50,25 @@ void Tamsoria::ShowRewardVideo(const std::string& placement) {
 
 void Tamsoria::NotifyLevelStart(int level, const std::string& data) {
     nlohmann::json params = {{"level", level}};
-    if (!data.empty()) params["data"] = data;
+    if (!data.empty())
+        params["data"] = data;
     game::AnalyticsSink::Record("level_start", params);
 }
 
 void Tamsoria::NotifyLevelCompleted(int level, bool completed, const std::string& data) {
     nlohmann::json params = {{"level", level}, {"completed", completed}};
-    if (!data.empty()) params["data"] = data;
+    if (!data.empty())
+        params["data"] = data;
     game::AnalyticsSink::Record("level_completed", params);
 }
 
-void Tamsoria::SetConsentPrompt(ConsentPrompt prompt) { s_prompt = std::move(prompt); }
+void Tamsoria::SetConsentPrompt(ConsentPrompt prompt) {
+    s_prompt = std::move(prompt);
+}
 
 bool Tamsoria::IsPrivacyAccepted() {
-    return game::PlayerStore::IsBound() && game::PlayerStore::Get().GetInt(PRIVACY_ACCEPTED_KEY, 0) != 0;
+    return game::PlayerStore::IsBound() &&
+           game::PlayerStore::Get().GetInt(PRIVACY_ACCEPTED_KEY, 0) != 0;
 }
 
 void Tamsoria::RequestPrivacyConsent() {
@@ -73,7 +79,8 @@ void Tamsoria::RequestPrivacyConsent() {
             store.Save();
         }
         LogInfo("privacy accepted");
-        if (OnPrivacyAccepted.HasSubscribers()) OnPrivacyAccepted.Invoke();
+        if (OnPrivacyAccepted.HasSubscribers())
+            OnPrivacyAccepted.Invoke();
     };
     if (IsPrivacyAccepted() || !s_prompt) {
         accepted();
@@ -83,10 +90,12 @@ void Tamsoria::RequestPrivacyConsent() {
 }
 
 void Tamsoria::NotifyGameSceneReady() {
-    if (s_initialized) return;
+    if (s_initialized)
+        return;
     s_initialized = true;
     LogInfo("initialized, sdk " + GetSdkVersion());
-    if (OnInitialized.HasSubscribers()) OnInitialized.Invoke();
+    if (OnInitialized.HasSubscribers())
+        OnInitialized.Invoke();
 }
 
 void Tamsoria::ResetForTests() {

@@ -6,7 +6,8 @@ namespace game {
 namespace {
 
 const std::string& Value(const std::vector<std::string>& args, std::size_t& i) {
-    if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
+    if (i + 1 >= args.size())
+        throw std::invalid_argument(args[i] + " needs a value");
     return args[++i];
 }
 
@@ -18,7 +19,8 @@ double Number(const std::string& option, const std::string& text) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != text.size() || text.empty()) throw std::invalid_argument(option + ": not a number: " + text);
+    if (used != text.size() || text.empty())
+        throw std::invalid_argument(option + ": not a number: " + text);
     return v;
 }
 
@@ -30,7 +32,8 @@ long long Integer(const std::string& option, const std::string& text) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != text.size() || text.empty()) throw std::invalid_argument(option + ": not a whole number: " + text);
+    if (used != text.size() || text.empty())
+        throw std::invalid_argument(option + ": not a whole number: " + text);
     return v;
 }
 
@@ -46,10 +49,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.dataDir = Value(args, i);
         } else if (a == "--seconds") {
             c.seconds = Number(a, Value(args, i));
-            if (c.seconds < 0) throw std::invalid_argument("--seconds must not be negative");
+            if (c.seconds < 0)
+                throw std::invalid_argument("--seconds must not be negative");
         } else if (a == "--frames") {
             c.frames = Integer(a, Value(args, i));
-            if (c.frames < 0) throw std::invalid_argument("--frames must not be negative");
+            if (c.frames < 0)
+                throw std::invalid_argument("--frames must not be negative");
         } else if (a == "--input") {
             c.inputFile = Value(args, i);
         } else if (a == "--events") {
@@ -58,7 +63,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.screenshot = Value(args, i);
         } else if (a == "--level") {
             long long n = Integer(a, Value(args, i));
-            if (n < 0 || n > 1000000) throw std::invalid_argument("--level must be a level index from 0");
+            if (n < 0 || n > 1000000)
+                throw std::invalid_argument("--level must be a level index from 0");
             c.level = static_cast<int>(n);
         } else if (a == "--play-level") {
             c.playLevel = Value(args, i);
@@ -81,7 +87,8 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR       save data, logs and analytics here\n"
            "  --seconds S          stop after S seconds of game time\n"
            "  --frames N           stop after N frames\n"
-           "  --input FILE         scripted touches: 'T down X Y', 'T move X Y', 'T up', 'T tap NAME'\n"
+           "  --input FILE         scripted touches: 'T down X Y', 'T move X Y', 'T up', 'T tap "
+           "NAME'\n"
            "  --events             print game events as JSON lines on stdout\n"
            "  --screenshot FILE    render offscreen and save the last frame as PNG\n"
            "  --level N            start at level index N (the saved index is untouched)\n"

@@ -8,15 +8,15 @@ namespace game {
 
 struct CommandLine {
     bool headless = false;
-    std::string dataDir;        // empty: the default data directory
-    double seconds = -1.0;      // stop after this much game time (< 0: no limit)
-    long long frames = -1;      // stop after this many frames (< 0: no limit)
-    std::string inputFile;      // scripted touches
-    bool events = false;        // JSON event lines on stdout
-    std::string screenshot;     // PNG written from the last frame
-    int level = -1;             // start at this level index (not saved)
-    std::string playLevel;      // play this level asset on every load
-    std::string assetsDir;      // empty: found next to the executable or in the source tree
+    std::string dataDir;     // empty: the default data directory
+    double seconds = -1.0;   // stop after this much game time (< 0: no limit)
+    long long frames = -1;   // stop after this many frames (< 0: no limit)
+    std::string inputFile;   // scripted touches
+    bool events = false;     // JSON event lines on stdout
+    std::string screenshot;  // PNG written from the last frame
+    int level = -1;          // start at this level index (not saved)
+    std::string playLevel;   // play this level asset on every load
+    std::string assetsDir;   // empty: found next to the executable or in the source tree
     bool help = false;
     bool version = false;
 

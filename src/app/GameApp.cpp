@@ -10,6 +10,7 @@
 #include "framework/GameHost.h"
 #include "framework/LevelsMangerService.h"
 #include "framework/ResourcesService.h"
+#include "platform/EngineComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/core/Errors.h"
@@ -17,10 +18,9 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/MaterialLibrary.h"
-#include "platform/EngineComponents.h"
-#include "platform/ui/UISystem.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/UISystem.h"
 
 #ifndef COILRUN_SOURCE_ASSETS
 #define COILRUN_SOURCE_ASSETS ""
@@ -37,12 +37,15 @@ constexpr int kGameSceneIndex = 1;
 }  // namespace
 
 std::string GameApp::FindAssets(const CommandLine& options) {
-    if (!options.assetsDir.empty()) return options.assetsDir;
+    if (!options.assetsDir.empty())
+        return options.assetsDir;
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-            if (fs::is_regular_file(dir / "assets" / "Scenes" / "SceneList.json", ec)) return (dir / "assets").string();
+        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
+             dir = dir.parent_path()) {
+            if (fs::is_regular_file(dir / "assets" / "Scenes" / "SceneList.json", ec))
+                return (dir / "assets").string();
         }
     }
     return COILRUN_SOURCE_ASSETS;
@@ -58,11 +61,13 @@ GameApp::GameApp(const CommandLine& options, std::FILE* events) : _options(optio
     dir.OpenLogFile();
     // A store that cannot be read is moved aside by Open (with a warning) and the game
     // starts on defaults: the player keeps the old file to recover from.
-    _store = std::make_unique<platform::KeyValueStore>(platform::KeyValueStore::Open(dir.File(kStoreFile)));
+    _store = std::make_unique<platform::KeyValueStore>(
+        platform::KeyValueStore::Open(dir.File(kStoreFile)));
     PlayerStore::Bind(_store.get());
     AnalyticsSink::Open(dir.File(kAnalyticsFile));
 
-    if (options.events) _events = std::make_unique<EventStream>(events);
+    if (options.events)
+        _events = std::make_unique<EventStream>(events);
 
     _assets = std::make_unique<platform::Assets>(FindAssets(options));
     platform::RegisterEngineComponents(_assets->Components());
@@ -74,7 +79,8 @@ GameApp::GameApp(const CommandLine& options, std::FILE* events) : _options(optio
 
     LevelsMangerService::s_startLevelOverride = options.level;
     ResourcesService::s_playLevel = options.playLevel;
-    if (!options.playLevel.empty() && options.level < 0) LevelsMangerService::s_startLevelOverride = 0;
+    if (!options.playLevel.empty() && options.level < 0)
+        LevelsMangerService::s_startLevelOverride = 0;
 
     TamsoriaSDK::Tamsoria::ResetForTests();
     if (options.headless) {
@@ -87,15 +93,18 @@ GameApp::GameApp(const CommandLine& options, std::FILE* events) : _options(optio
         if (scene.BuildIndex() == kGameSceneIndex) {
             if (_events && GameBootstrapper::Instance()) {
                 // The registry lives as long as this scene, and the subscription with it.
-                auto& levels = GameBootstrapper::Instance()->Services().Resolve<LevelsMangerService>();
-                levels.OnLevelLoaded.Subscribe(
-                    [this, &levels] { _events->Emit("level_loaded", {{"index", levels.CurrentLevelIndex()}}); });
+                auto& levels =
+                    GameBootstrapper::Instance()->Services().Resolve<LevelsMangerService>();
+                levels.OnLevelLoaded.Subscribe([this, &levels] {
+                    _events->Emit("level_loaded", {{"index", levels.CurrentLevelIndex()}});
+                });
             }
             TamsoriaSDK::Tamsoria::NotifyGameSceneReady();
         }
     });
 
-    if (!options.inputFile.empty()) _script = InputScript::Load(options.inputFile);
+    if (!options.inputFile.empty())
+        _script = InputScript::Load(options.inputFile);
     _scenes->LoadScene(0);
 }
 
@@ -116,22 +125,32 @@ GameApp::~GameApp() {
 }
 
 void GameApp::FeedInput() {
-    if (!_script) return;
+    if (!_script)
+        return;
     const float sx = static_cast<float>(platform::Input::ScreenWidth()) / InputScript::kScriptWidth;
-    const float sy = static_cast<float>(platform::Input::ScreenHeight()) / InputScript::kScriptHeight;
+    const float sy =
+        static_cast<float>(platform::Input::ScreenHeight()) / InputScript::kScriptHeight;
     _script->Dispatch(platform::Time::TimeSinceStart(), [&](const InputCommand& c) {
         platform::PointerEvent e;
         e.position = {c.x * sx, c.y * sy};
         switch (c.kind) {
-            case InputCommand::Kind::Down: e.phase = platform::PointerPhase::Down; break;
-            case InputCommand::Kind::Move: e.phase = platform::PointerPhase::Move; break;
-            case InputCommand::Kind::Up: e.phase = platform::PointerPhase::Up; break;
+            case InputCommand::Kind::Down:
+                e.phase = platform::PointerPhase::Down;
+                break;
+            case InputCommand::Kind::Move:
+                e.phase = platform::PointerPhase::Move;
+                break;
+            case InputCommand::Kind::Up:
+                e.phase = platform::PointerPhase::Up;
+                break;
             case InputCommand::Kind::Tap: {
                 platform::Scene* scene = ActiveScene();
                 std::optional<glm::vec2> at;
-                if (scene) at = scene->Module<platform::UISystem>().TapPoint(c.target);
+                if (scene)
+                    at = scene->Module<platform::UISystem>().TapPoint(c.target);
                 if (!at) {
-                    throw platform::DataError(_options.inputFile + ":" + std::to_string(c.line) + ": tap " + c.target +
+                    throw platform::DataError(_options.inputFile + ":" + std::to_string(c.line) +
+                                              ": tap " + c.target +
                                               ": there is no active UI element of that name");
                 }
                 // Press and release at the element's centre, in this frame.
@@ -150,18 +169,23 @@ void GameApp::Frame(float realSeconds) {
     platform::Time::Advance(realSeconds);
     // Fixed-step runs go as fast as they can; waiting for the loader thread here makes a
     // load finish in the frame after it was asked for, so they are repeatable.
-    if (platform::Time::FixedStep() > 0.0f) _assets->WaitForWorker();
+    if (platform::Time::FixedStep() > 0.0f)
+        _assets->WaitForWorker();
     FeedInput();
     _scenes->Frame();
     ++_frames;
 }
 
 bool GameApp::ShouldStop() const {
-    if (_options.frames >= 0 && _frames >= _options.frames) return true;
-    if (_options.seconds >= 0 && platform::Time::TimeSinceStart() + 1e-9 >= _options.seconds) return true;
+    if (_options.frames >= 0 && _frames >= _options.frames)
+        return true;
+    if (_options.seconds >= 0 && platform::Time::TimeSinceStart() + 1e-9 >= _options.seconds)
+        return true;
     return false;
 }
 
-platform::Scene* GameApp::ActiveScene() const { return _scenes->ActiveScene(); }
+platform::Scene* GameApp::ActiveScene() const {
+    return _scenes->ActiveScene();
+}
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "framework/InputHandler.h"
 #include "framework/LoadSceneAsync.h"
 #include "framework/PrivacyNotice.h"
+#include "level/Vfx.h"
 #include "platform/assets/ComponentRegistry.h"
 
 namespace game {
@@ -19,6 +20,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<LoadingIcon>();
     registry.Register<PrivacyNotice>();
     registry.Register<InputHandler>();
+    registry.Register<Vfx>();
 }
 
 }  // namespace game

@@ -27,7 +27,8 @@ public:
     // Commands due at or before `time` that were not handed out yet.
     template <class Fn>
     void Dispatch(double time, Fn&& fn) {
-        while (_next < _commands.size() && _commands[_next].time <= time + 1e-9) fn(_commands[_next++]);
+        while (_next < _commands.size() && _commands[_next].time <= time + 1e-9)
+            fn(_commands[_next++]);
     }
     bool Finished() const { return _next >= _commands.size(); }
 

@@ -6,7 +6,8 @@
 namespace game {
 
 platform::KeyValueStore& PlayerStore::Get() {
-    if (!s_store) throw platform::InvalidOperationError("the player store is not open");
+    if (!s_store)
+        throw platform::InvalidOperationError("the player store is not open");
     return *s_store;
 }
 
@@ -16,7 +17,9 @@ platform::Event<int> TinyPlayerData::OnIncomeUpgraded;
 
 namespace {
 
-int ReadInt(const char* key, int def) { return PlayerStore::Get().GetInt(key, def); }
+int ReadInt(const char* key, int def) {
+    return PlayerStore::Get().GetInt(key, def);
+}
 
 void WriteInt(const char* key, int value) {
     auto& store = PlayerStore::Get();
@@ -24,7 +27,9 @@ void WriteInt(const char* key, int value) {
     store.Save();
 }
 
-std::string ReadString(const char* key) { return PlayerStore::Get().GetString(key, ""); }
+std::string ReadString(const char* key) {
+    return PlayerStore::Get().GetString(key, "");
+}
 
 void WriteString(const char* key, const std::string& value) {
     auto& store = PlayerStore::Get();
@@ -34,47 +39,96 @@ void WriteString(const char* key, const std::string& value) {
 
 }  // namespace
 
-int TinyPlayerData::GetInt(const char* key, int defaultValue) { return ReadInt(key, defaultValue); }
-void TinyPlayerData::SetInt(const char* key, int value) { WriteInt(key, value); }
+int TinyPlayerData::GetInt(const char* key, int defaultValue) {
+    return ReadInt(key, defaultValue);
+}
+void TinyPlayerData::SetInt(const char* key, int value) {
+    WriteInt(key, value);
+}
 
-int TinyPlayerData::Coins() { return ReadInt(COINS_KEY, 0); }
-void TinyPlayerData::SetCoins(int value) { WriteInt(COINS_KEY, value); }
-int TinyPlayerData::LengthLevel() { return ReadInt(LENGTH_LEVEL_KEY, 0); }
-void TinyPlayerData::SetLengthLevel(int value) { WriteInt(LENGTH_LEVEL_KEY, value); }
-int TinyPlayerData::InComeLevel() { return ReadInt(INCOME_LEVEL_KEY, 0); }
-void TinyPlayerData::SetInComeLevel(int value) { WriteInt(INCOME_LEVEL_KEY, value); }
-int TinyPlayerData::HatsPurchaseCounter() { return ReadInt(HATS_PURCHASE_COUNTER_KEY, 0); }
-void TinyPlayerData::SetHatsPurchaseCounter(int value) { WriteInt(HATS_PURCHASE_COUNTER_KEY, value); }
-int TinyPlayerData::SkinsPurchaseCounter() { return ReadInt(SKINS_PURCHASE_COUNTER_KEY, 0); }
-void TinyPlayerData::SetSkinsPurchaseCounter(int value) { WriteInt(SKINS_PURCHASE_COUNTER_KEY, value); }
-int TinyPlayerData::CurrentStyleID() { return ReadInt(CURRENT_STYLE_ID_KEY, 0); }
-void TinyPlayerData::SetCurrentStyleID(int value) { WriteInt(CURRENT_STYLE_ID_KEY, value); }
+int TinyPlayerData::Coins() {
+    return ReadInt(COINS_KEY, 0);
+}
+void TinyPlayerData::SetCoins(int value) {
+    WriteInt(COINS_KEY, value);
+}
+int TinyPlayerData::LengthLevel() {
+    return ReadInt(LENGTH_LEVEL_KEY, 0);
+}
+void TinyPlayerData::SetLengthLevel(int value) {
+    WriteInt(LENGTH_LEVEL_KEY, value);
+}
+int TinyPlayerData::InComeLevel() {
+    return ReadInt(INCOME_LEVEL_KEY, 0);
+}
+void TinyPlayerData::SetInComeLevel(int value) {
+    WriteInt(INCOME_LEVEL_KEY, value);
+}
+int TinyPlayerData::HatsPurchaseCounter() {
+    return ReadInt(HATS_PURCHASE_COUNTER_KEY, 0);
+}
+void TinyPlayerData::SetHatsPurchaseCounter(int value) {
+    WriteInt(HATS_PURCHASE_COUNTER_KEY, value);
+}
+int TinyPlayerData::SkinsPurchaseCounter() {
+    return ReadInt(SKINS_PURCHASE_COUNTER_KEY, 0);
+}
+void TinyPlayerData::SetSkinsPurchaseCounter(int value) {
+    WriteInt(SKINS_PURCHASE_COUNTER_KEY, value);
+}
+int TinyPlayerData::CurrentStyleID() {
+    return ReadInt(CURRENT_STYLE_ID_KEY, 0);
+}
+void TinyPlayerData::SetCurrentStyleID(int value) {
+    WriteInt(CURRENT_STYLE_ID_KEY, value);
+}
 int TinyPlayerData::LevelLeftToNextStyle() {
     return ReadInt(LEVEL_LEFT_TO_NEXT_STYLE_KEY, LEVEL_LEFT_TO_NEXT_STYLE_DEFAULT);
 }
-void TinyPlayerData::SetLevelLeftToNextStyle(int value) { WriteInt(LEVEL_LEFT_TO_NEXT_STYLE_KEY, value); }
-std::string TinyPlayerData::SelectedSkinName() { return ReadString(SELECTED_SKIN_KEY); }
-void TinyPlayerData::SetSelectedSkinName(const std::string& value) { WriteString(SELECTED_SKIN_KEY, value); }
-std::string TinyPlayerData::SelectedHatName() { return ReadString(SELECTED_HAT_KEY); }
-void TinyPlayerData::SetSelectedHatName(const std::string& value) { WriteString(SELECTED_HAT_KEY, value); }
-std::string TinyPlayerData::PurchasesJSON() { return ReadString(PURCHASES_JSON_KEY); }
-void TinyPlayerData::SetPurchasesJSON(const std::string& value) { WriteString(PURCHASES_JSON_KEY, value); }
-bool TinyPlayerData::IsRateUsShowed() { return ReadInt(RATE_US_SHOWED_KEY, 0) != 0; }
-void TinyPlayerData::SetIsRateUsShowed(bool value) { WriteInt(RATE_US_SHOWED_KEY, value ? 1 : 0); }
+void TinyPlayerData::SetLevelLeftToNextStyle(int value) {
+    WriteInt(LEVEL_LEFT_TO_NEXT_STYLE_KEY, value);
+}
+std::string TinyPlayerData::SelectedSkinName() {
+    return ReadString(SELECTED_SKIN_KEY);
+}
+void TinyPlayerData::SetSelectedSkinName(const std::string& value) {
+    WriteString(SELECTED_SKIN_KEY, value);
+}
+std::string TinyPlayerData::SelectedHatName() {
+    return ReadString(SELECTED_HAT_KEY);
+}
+void TinyPlayerData::SetSelectedHatName(const std::string& value) {
+    WriteString(SELECTED_HAT_KEY, value);
+}
+std::string TinyPlayerData::PurchasesJSON() {
+    return ReadString(PURCHASES_JSON_KEY);
+}
+void TinyPlayerData::SetPurchasesJSON(const std::string& value) {
+    WriteString(PURCHASES_JSON_KEY, value);
+}
+bool TinyPlayerData::IsRateUsShowed() {
+    return ReadInt(RATE_US_SHOWED_KEY, 0) != 0;
+}
+void TinyPlayerData::SetIsRateUsShowed(bool value) {
+    WriteInt(RATE_US_SHOWED_KEY, value ? 1 : 0);
+}
 
 void TinyPlayerData::AddCoins(int amount) {
     SetCoins(Coins() + amount);
-    if (OnCurrencyChanged.HasSubscribers()) OnCurrencyChanged.Invoke(Coins());
+    if (OnCurrencyChanged.HasSubscribers())
+        OnCurrencyChanged.Invoke(Coins());
 }
 
 void TinyPlayerData::UpgradeLength() {
     SetLengthLevel(LengthLevel() + 1);
-    if (OnLengthUpgraded.HasSubscribers()) OnLengthUpgraded.Invoke(LengthLevel());
+    if (OnLengthUpgraded.HasSubscribers())
+        OnLengthUpgraded.Invoke(LengthLevel());
 }
 
 void TinyPlayerData::UpgradeIncome() {
     SetInComeLevel(InComeLevel() + 1);
-    if (OnIncomeUpgraded.HasSubscribers()) OnIncomeUpgraded.Invoke(InComeLevel());
+    if (OnIncomeUpgraded.HasSubscribers())
+        OnIncomeUpgraded.Invoke(InComeLevel());
 }
 
 void TinyPlayerData::SetTutorialLevelComplete(int levelIndex, bool isComplete) {

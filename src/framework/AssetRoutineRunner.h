@@ -6,14 +6,17 @@
 
 namespace game {
 
-class AssetRoutineRunner : public platform::ComponentT<AssetRoutineRunner>, public ICoroutineRunnerService {
+class AssetRoutineRunner : public platform::ComponentT<AssetRoutineRunner>,
+                           public ICoroutineRunnerService {
 public:
     static constexpr const char* kTypeName = "AssetRoutineRunner";
     void Init() override {}
     platform::RoutineHandle StartCoroutine(platform::Routine routine) override {
         return Routines().StartCoroutine(std::move(routine));
     }
-    void StopCoroutine(platform::RoutineHandle handle) override { Routines().StopCoroutine(handle); }
+    void StopCoroutine(platform::RoutineHandle handle) override {
+        Routines().StopCoroutine(handle);
+    }
     void StopAllCoroutines() override { Routines().StopAllCoroutines(); }
 };
 

@@ -14,8 +14,10 @@ void CameraService::Dispose() {
 void CameraService::Init() {
     _config = _resources.GameConfig().CamerasConfig();
     // With auto-adjust off the service does nothing at all.
-    if (!_config.ShouldAutoAdjustCamera()) return;
-    _levelChangedToken = _player.OnPlayerLevelChanged.Subscribe([this](int level) { _targetLevel = level; });
+    if (!_config.ShouldAutoAdjustCamera())
+        return;
+    _levelChangedToken =
+        _player.OnPlayerLevelChanged.Subscribe([this](int level) { _targetLevel = level; });
     _levelLoadedToken = _levels.OnLevelLoaded.Subscribe([this] { _targetLevel = 0; });
 }
 

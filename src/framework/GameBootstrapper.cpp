@@ -16,10 +16,13 @@ using TamsoriaSDK::Tamsoria;
 
 // A copy is a fresh bootstrapper: the registry and machine belong to the live one.
 GameBootstrapper::GameBootstrapper(const GameBootstrapper& other)
-    : ComponentT(other), gameSceneReferences(other.gameSceneReferences), _startDelay(other._startDelay) {}
+    : ComponentT(other),
+      gameSceneReferences(other.gameSceneReferences),
+      _startDelay(other._startDelay) {}
 
 GameBootstrapper::~GameBootstrapper() {
-    if (s_instance == this) s_instance = nullptr;
+    if (s_instance == this)
+        s_instance = nullptr;
 }
 
 void GameBootstrapper::Awake() {
@@ -46,27 +49,34 @@ platform::Routine GameBootstrapper::StartRoutine() {
     auto& style = _services->Resolve<StyleService>();
     auto& levels = _services->Resolve<LevelsMangerService>();
     co_await platform::WaitUntil{[&style, &levels] { return style.IsReady() && levels.IsReady(); }};
-    if (platform::Node* loading = GameSceneReferences::LoadingCanvas()) loading->SetActive(false);
+    if (platform::Node* loading = GameSceneReferences::LoadingCanvas())
+        loading->SetActive(false);
     _stateMachine->EnterState<BootState>();
 }
 
 void GameBootstrapper::Update() {
-    if (_services) _services->Update();
+    if (_services)
+        _services->Update();
 }
 
 void GameBootstrapper::OnDestroy() {
     Tamsoria::OnInitialized.Unsubscribe(&_sdkToken);
     _stateMachine.reset();
     _services.reset();
-    if (s_instance == this) s_instance = nullptr;
+    if (s_instance == this)
+        s_instance = nullptr;
 }
 
 platform::RoutineHandle GameBootstrapper::StartCoroutine(platform::Routine routine) {
     return Routines().StartCoroutine(std::move(routine));
 }
 
-void GameBootstrapper::StopCoroutine(platform::RoutineHandle handle) { Routines().StopCoroutine(handle); }
+void GameBootstrapper::StopCoroutine(platform::RoutineHandle handle) {
+    Routines().StopCoroutine(handle);
+}
 
-void GameBootstrapper::StopAllCoroutines() { Routines().StopAllCoroutines(); }
+void GameBootstrapper::StopAllCoroutines() {
+    Routines().StopAllCoroutines();
+}
 
 }  // namespace game

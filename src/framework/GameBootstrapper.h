@@ -13,8 +13,8 @@
 
 namespace game {
 
-
-class GameBootstrapper : public platform::ComponentT<GameBootstrapper>, public ICoroutineRunnerService {
+class GameBootstrapper : public platform::ComponentT<GameBootstrapper>,
+                         public ICoroutineRunnerService {
 public:
     static constexpr const char* kTypeName = "GameBootstrapper";
 

@@ -4,6 +4,7 @@
 namespace platform {
 class Assets;
 class SceneManager;
+class IHaptics;
 }  // namespace platform
 
 namespace game {
@@ -17,10 +18,14 @@ public:
         s_scenes = scenes;
     }
     static bool IsBound() { return s_assets != nullptr; }
+    // The device's haptics (a logging stand-in where there is none).
+    static platform::IHaptics& Haptics();
+    static void BindHaptics(platform::IHaptics* haptics) { s_haptics = haptics; }
 
 private:
     static inline platform::Assets* s_assets = nullptr;
     static inline platform::SceneManager* s_scenes = nullptr;
+    static inline platform::IHaptics* s_haptics = nullptr;
 };
 
 }  // namespace game

@@ -14,7 +14,8 @@ void GameService::LoadGame() {
 }
 
 void GameService::StartGame() {
-    if (OnGameStarted.HasSubscribers()) OnGameStarted.Invoke();
+    if (OnGameStarted.HasSubscribers())
+        OnGameStarted.Invoke();
     _enemies.SetEnemiesActive(true);
     _playing = true;
 }
@@ -25,14 +26,18 @@ void GameService::StopGame() {
     _playing = false;
 }
 
-void GameService::ResetLevel() { _levels.LoadCurrentLevel(); }
+void GameService::ResetLevel() {
+    _levels.LoadCurrentLevel();
+}
 
 void GameService::ReportPlayerWon() {
-    if (_playing && OnPlayerWin.HasSubscribers()) OnPlayerWin.Invoke();
+    if (_playing && OnPlayerWin.HasSubscribers())
+        OnPlayerWin.Invoke();
 }
 
 void GameService::ReportPlayerDied() {
-    if (_playing && OnPlayerLose.HasSubscribers()) OnPlayerLose.Invoke();
+    if (_playing && OnPlayerLose.HasSubscribers())
+        OnPlayerLose.Invoke();
 }
 
 }  // namespace game

@@ -13,7 +13,8 @@ class EnemiesService;
 
 class GameService : public IService {
 public:
-    GameService(InputService& input, LevelsMangerService& levels, PlayerService& player, EnemiesService& enemies)
+    GameService(InputService& input, LevelsMangerService& levels, PlayerService& player,
+                EnemiesService& enemies)
         : _input(input), _levels(levels), _player(player), _enemies(enemies) {}
     void Init() override {}
 

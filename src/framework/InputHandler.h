@@ -17,10 +17,12 @@ public:
     platform::Event<const platform::PointerEventData&> OnUp;
 
     void OnPointerDown(platform::PointerEventData& data) override {
-        if (OnDown.HasSubscribers()) OnDown.Invoke(data);
+        if (OnDown.HasSubscribers())
+            OnDown.Invoke(data);
     }
     void OnPointerUp(platform::PointerEventData& data) override {
-        if (OnUp.HasSubscribers()) OnUp.Invoke(data);
+        if (OnUp.HasSubscribers())
+            OnUp.Invoke(data);
     }
 };
 

@@ -18,7 +18,8 @@ public:
     // The smoothing factor of each read.
     static constexpr float SMOOTHING = 0.3f;
 
-    InputService(SceneObjectsService& objects, ICoroutineRunnerService& runner) : _objects(objects), _runner(runner) {}
+    InputService(SceneObjectsService& objects, ICoroutineRunnerService& runner)
+        : _objects(objects), _runner(runner) {}
     void Init() override;
     void Dispose() override { ReleaseInput(); }
 

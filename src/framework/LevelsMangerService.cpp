@@ -14,14 +14,17 @@
 namespace game {
 
 void LevelsMangerService::Dispose() {
-    if (_gameService) _gameService->OnGameStarted.Unsubscribe(&_gameStartedToken);
+    if (_gameService)
+        _gameService->OnGameStarted.Unsubscribe(&_gameStartedToken);
 }
 
 void LevelsMangerService::Init() {
     _gameService = &ServicesHub::Container->Resolve<GameService>();
-    _currentLevelIndex = ProgressIsSaved() ? TinyPlayerData::GetInt(CURRENT_LEVEL_KEY, 0) : s_startLevelOverride;
+    _currentLevelIndex =
+        ProgressIsSaved() ? TinyPlayerData::GetInt(CURRENT_LEVEL_KEY, 0) : s_startLevelOverride;
     if (_currentLevelIndex < 0) {
-        platform::Log::Warning("saved level index {} is negative; starting at the first level", _currentLevelIndex);
+        platform::Log::Warning("saved level index {} is negative; starting at the first level",
+                               _currentLevelIndex);
         _currentLevelIndex = 0;
     }
     _prevLevelIndex = _currentLevelIndex;
@@ -45,12 +48,15 @@ void LevelsMangerService::Init() {
 
 void LevelsMangerService::LoadCurrentLevel() {
     if (_levelInstance) {
-        if (platform::Scene* scene = _levelInstance->GetScene()) scene->Destroy(_levelInstance);
+        if (platform::Scene* scene = _levelInstance->GetScene())
+            scene->Destroy(_levelInstance);
         _levelInstance = nullptr;
-        if (OnLevelRemoved.HasSubscribers()) OnLevelRemoved.Invoke();
+        if (OnLevelRemoved.HasSubscribers())
+            OnLevelRemoved.Invoke();
         if (_prevLevelIndex != _currentLevelIndex) {
             _current.Release();
-            if (!_next.IsValid()) throw platform::InvalidOperationError("Next level prefab reference is not valid");
+            if (!_next.IsValid())
+                throw platform::InvalidOperationError("Next level prefab reference is not valid");
             _current = _next;
             _next.Release();
         }
@@ -63,21 +69,26 @@ void LevelsMangerService::LoadCurrentLevel() {
         if (!ref || !ref->RuntimeKeyIsValid()) {
             throw platform::InvalidOperationError("Level prefab is not loaded");
         }
-        GameHost::Assets().LoadPrefab(ref->path);  // throws with the file's error when it cannot load
+        GameHost::Assets().LoadPrefab(
+            ref->path);  // throws with the file's error when it cannot load
         _current = AssetLoading::LoadAsync<platform::Node>(*ref);
         GameHost::Assets().Update();  // served from the cache just filled
-        if (!_current.Result()) throw platform::InvalidOperationError("Level prefab is not loaded");
+        if (!_current.Result())
+            throw platform::InvalidOperationError("Level prefab is not loaded");
     }
     _levelInstance = _gameObjectsService.LoadLevel(*_current.Result());
     _styleService.UpdateState();
-    if (OnLevelLoaded.HasSubscribers()) OnLevelLoaded.Invoke();
+    if (OnLevelLoaded.HasSubscribers())
+        OnLevelLoaded.Invoke();
 }
 
 void LevelsMangerService::OnGameStarted_Handler() {
-    if (_isDebugMode) return;
+    if (_isDebugMode)
+        return;
     _next.Release();
     const AssetReference* ref = _resourcesService.LoadLevelPrefab(_currentLevelIndex + 1);
-    if (!ref || !ref->RuntimeKeyIsValid()) return;
+    if (!ref || !ref->RuntimeKeyIsValid())
+        return;
     auto handle = AssetLoading::LoadAsync<platform::Node>(*ref);
     handle.OnCompleted([this](const platform::AssetHandle<platform::Node>& h) {
         if (h.Status() != platform::AsyncStatus::Succeeded) {
@@ -88,10 +99,12 @@ void LevelsMangerService::OnGameStarted_Handler() {
 }
 
 void LevelsMangerService::IncreaseLevelIndex() {
-    if (_isDebugMode) return;
+    if (_isDebugMode)
+        return;
     _currentLevelIndex += 1;
     TinyPlayerData::SetLevelLeftToNextStyle(TinyPlayerData::LevelLeftToNextStyle() - 1);
-    if (ProgressIsSaved()) TinyPlayerData::SetInt(CURRENT_LEVEL_KEY, _currentLevelIndex);
+    if (ProgressIsSaved())
+        TinyPlayerData::SetInt(CURRENT_LEVEL_KEY, _currentLevelIndex);
 }
 
 }  // namespace game

@@ -21,7 +21,8 @@ class LevelsMangerService : public IService {
 public:
     static constexpr const char* CURRENT_LEVEL_KEY = "CurrenLevelIndex";
 
-    LevelsMangerService(SceneObjectsService& objects, ResourcesService& resources, StyleService& style)
+    LevelsMangerService(SceneObjectsService& objects, ResourcesService& resources,
+                        StyleService& style)
         : _gameObjectsService(objects), _resourcesService(resources), _styleService(style) {}
     void Dispose() override;
 

@@ -14,7 +14,9 @@ void LoadSceneAsync::Awake() {
     _token = Tamsoria::OnPrivacyAccepted.Subscribe([this] { OnPrivacyAccepted_Handler(); });
 }
 
-void LoadSceneAsync::OnDestroy() { Tamsoria::OnPrivacyAccepted.Unsubscribe(&_token); }
+void LoadSceneAsync::OnDestroy() {
+    Tamsoria::OnPrivacyAccepted.Unsubscribe(&_token);
+}
 
 void LoadSceneAsync::OnPrivacyAccepted_Handler() {
     Tamsoria::OnPrivacyAccepted.Unsubscribe(&_token);
@@ -30,7 +32,9 @@ platform::Routine LoadSceneAsync::Load() {
     _operation->allowSceneActivation = true;
 }
 
-void PrivacyConsentRequest::Start() { Tamsoria::RequestPrivacyConsent(); }
+void PrivacyConsentRequest::Start() {
+    Tamsoria::RequestPrivacyConsent();
+}
 
 void LoadingIcon::Update() {
     GetNode().Rotate(glm::vec3(0, 0, 1), _rotationSpeed * platform::Time::DeltaTime());

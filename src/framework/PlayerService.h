@@ -15,7 +15,8 @@ class LevelsMangerService;
 
 class PlayerService : public IService {
 public:
-    PlayerService(SceneObjectsService& objects, LevelsMangerService& levels) : _objects(objects), _levels(levels) {}
+    PlayerService(SceneObjectsService& objects, LevelsMangerService& levels)
+        : _objects(objects), _levels(levels) {}
     void Init() override {}
     // Creates the snake under the level's player root (once the level and snake exist).
     void SpawnPlayer();

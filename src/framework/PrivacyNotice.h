@@ -10,7 +10,8 @@
 
 namespace game {
 
-class PrivacyNotice : public platform::ComponentT<PrivacyNotice>, public platform::IUIActionReceiver {
+class PrivacyNotice : public platform::ComponentT<PrivacyNotice>,
+                      public platform::IUIActionReceiver {
 public:
     static constexpr const char* kTypeName = "PrivacyNotice";
     platform::Node* _panel = nullptr;

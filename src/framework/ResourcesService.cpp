@@ -31,7 +31,8 @@ const AssetReference* ResourcesService::LoadLevelPrefab(int levelIndex) const {
         _playLevel.path = s_playLevel;
         return &_playLevel;
     }
-    if (_gameConfig->IsDebugMode()) return &_gameConfig->GetDebugLevel();
+    if (_gameConfig->IsDebugMode())
+        return &_gameConfig->GetDebugLevel();
     return _gameConfig->GetLevelByIndex(levelIndex);
 }
 

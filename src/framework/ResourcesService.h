@@ -31,7 +31,9 @@ public:
     const game::UpgradesConfig& UpgradesConfig() const { return *_upgradesConfig; }
     const game::ScreensConfig& ScreensConfig() const { return *_screensConfig; }
     const game::EffectsConfig& EffectsConfig() const { return *_effectsConfig; }
-    const game::CounterNProgressBarConfig& CounterNProgressBarConfig() const { return *_counterConfig; }
+    const game::CounterNProgressBarConfig& CounterNProgressBarConfig() const {
+        return *_counterConfig;
+    }
 
     // The debug level in debug mode, else the level sequence's entry; null when none.
     const AssetReference* LoadLevelPrefab(int levelIndex) const;

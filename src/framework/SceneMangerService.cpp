@@ -5,6 +5,8 @@
 
 namespace game {
 
-void SceneMangerService::ReloadScene() { GameHost::Scenes().LoadScene(0); }
+void SceneMangerService::ReloadScene() {
+    GameHost::Scenes().LoadScene(0);
+}
 
 }  // namespace game

@@ -46,26 +46,33 @@ ServicesHub::ServicesHub(ICoroutineRunnerService& runner) {
 
 ServicesHub::~ServicesHub() {
     for (auto it = _entries.rbegin(); it != _entries.rend(); ++it) {
-        if (it->owned) it->service->Dispose();
+        if (it->owned)
+            it->service->Dispose();
     }
     // Later services hold references to earlier ones: free newest first.
-    while (!_entries.empty()) _entries.pop_back();
-    if (Container == this) Container = nullptr;
+    while (!_entries.empty())
+        _entries.pop_back();
+    if (Container == this)
+        Container = nullptr;
 }
 
 void ServicesHub::InitAll() {
-    for (auto& e : _entries) e.service->Init();
+    for (auto& e : _entries)
+        e.service->Init();
     _initialized = true;
-    if (OnServicesInitialized.HasSubscribers()) OnServicesInitialized.Invoke();
+    if (OnServicesInitialized.HasSubscribers())
+        OnServicesInitialized.Invoke();
 }
 
 void ServicesHub::Update() {
-    for (auto* u : _updateable) u->Update();
+    for (auto* u : _updateable)
+        u->Update();
 }
 
 std::vector<std::string> ServicesHub::RegisteredTypeNames() const {
     std::vector<std::string> names;
-    for (const auto& e : _entries) names.push_back(Demangle(e.type.name()));
+    for (const auto& e : _entries)
+        names.push_back(Demangle(e.type.name()));
     return names;
 }
 

@@ -32,10 +32,12 @@ public:
         if (!e) {
             std::string name = FullTypeName<T>();
             platform::Log::Info("key not found {}", name);
-            throw platform::KeyNotFoundError("The given key '" + name + "' was not present in the dictionary.");
+            throw platform::KeyNotFoundError("The given key '" + name +
+                                             "' was not present in the dictionary.");
         }
         if (!e->service) {
-            throw platform::NullReferenceError("There is no manager of type " + FullTypeName<T>() + "!");
+            throw platform::NullReferenceError("There is no manager of type " + FullTypeName<T>() +
+                                               "!");
         }
         return *dynamic_cast<T*>(e->service);
     }
@@ -64,11 +66,13 @@ public:
     template <class T>
     ServicesHub& Register(T* service, std::unique_ptr<IService> owned = nullptr) {
         if (Find(typeid(T))) {
-            throw std::invalid_argument("Service typeof(" + FullTypeName<T>() + ") has been registered");
+            throw std::invalid_argument("Service typeof(" + FullTypeName<T>() +
+                                        ") has been registered");
         }
         Entry e{std::type_index(typeid(T)), service, std::move(owned)};
         _entries.push_back(std::move(e));
-        if (auto* u = dynamic_cast<IUpdateableService*>(static_cast<IService*>(service))) _updateable.push_back(u);
+        if (auto* u = dynamic_cast<IUpdateableService*>(static_cast<IService*>(service)))
+            _updateable.push_back(u);
         return *this;
     }
     template <class T, class... A>
@@ -87,7 +91,8 @@ private:
     };
     const Entry* Find(const std::type_info& t) const {
         for (const auto& e : _entries) {
-            if (e.type == std::type_index(t)) return &e;
+            if (e.type == std::type_index(t))
+                return &e;
         }
         return nullptr;
     }

@@ -13,11 +13,13 @@ void StyleService::Init() {
     UpdateState();
     int id = TinyPlayerData::CurrentStyleID();
     if (_styleCollection.Styles.empty()) {
-        platform::Log::Warning("StyleService: the styles collection is empty; levels keep their own look");
+        platform::Log::Warning(
+            "StyleService: the styles collection is empty; levels keep their own look");
         _isReady = true;
         return;
     }
-    if (id < 0 || id >= static_cast<int>(_styleCollection.Styles.size())) id = 0;
+    if (id < 0 || id >= static_cast<int>(_styleCollection.Styles.size()))
+        id = 0;
     _style = AssetLoading::LoadAsync<StyleConfig>(_styleCollection.GetStyleConfig(id));
     _style.OnCompleted([this](const platform::AssetHandle<StyleConfig>& h) {
         if (h.Status() == platform::AsyncStatus::Failed) {
@@ -45,7 +47,8 @@ void StyleService::UpdateState() {
     if (TinyPlayerData::LevelLeftToNextStyle() == 1 && !_next.IsValid() && !_isNextInLoading &&
         !_styleCollection.Styles.empty()) {
         _isNextInLoading = true;
-        auto handle = AssetLoading::LoadAsync<StyleConfig>(_styleCollection.GetStyleConfig(NextIndex()));
+        auto handle =
+            AssetLoading::LoadAsync<StyleConfig>(_styleCollection.GetStyleConfig(NextIndex()));
         handle.OnCompleted([this](const platform::AssetHandle<StyleConfig>& h) {
             _isNextInLoading = false;
             if (!h.IsValid() || h.Status() != platform::AsyncStatus::Succeeded) {

@@ -10,7 +10,8 @@ class PlayerService;
 
 class TutorialService : public IService {
 public:
-    TutorialService(LevelsMangerService& levels, PlayerService& player) : _levels(levels), _player(player) {}
+    TutorialService(LevelsMangerService& levels, PlayerService& player)
+        : _levels(levels), _player(player) {}
     void Dispose() override;
     void Init() override;
     bool HasLevel() const { return _hasLevel; }

@@ -1,7 +1,12 @@
 #include "framework/VfxEffectsService.h"
 
+#include <fmt/format.h>
+
+#include "framework/GameHost.h"
 #include "framework/GameSceneReferences.h"
 #include "framework/ResourcesService.h"
+#include "level/Vfx.h"
+#include "platform/assets/Assets.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Scene.h"
 
@@ -10,9 +15,66 @@ namespace game {
 void VfxEffectsService::Init() {
     _effectsConfig = _resources.EffectsConfig();
     platform::Node* gameRoot = GameSceneReferences::GameRoot();
-    if (!gameRoot) throw platform::NullReferenceError("VfxEffectsService: the game root is not set");
+    if (!gameRoot)
+        throw platform::NullReferenceError("VfxEffectsService: the game root is not set");
     // Under the game root, not a level, so pooled effects survive level changes.
     _root = gameRoot->AddChild(EFFECTS_ROOT);
+}
+
+Vfx& VfxEffectsService::GetEffect(const std::string& effectKey) {
+    auto it = _effectsPool.find(effectKey);
+    if (it != _effectsPool.end()) {
+        for (auto v = it->second.rbegin(); v != it->second.rend(); ++v) {
+            if (!(*v)->GetNode().ActiveSelf())
+                return **v;
+        }
+    }
+    const EffectsConfig::Effect* entry = _effectsConfig.Item(effectKey);
+    if (!entry || !entry->effect.RuntimeKeyIsValid()) {
+        throw platform::KeyNotFoundError(fmt::format("Provided key: {} doesn't exist in the {}",
+                                                     effectKey, _effectsConfig.name));
+    }
+    const platform::Node& effectTemplate = GameHost::Assets().LoadPrefab(entry->effect.path);
+    platform::Node* instance = _root->GetScene()->Instantiate(effectTemplate, _root);
+    instance->SetActive(false);
+    Vfx* vfx = instance->GetComponent<Vfx>();
+    if (!vfx) {
+        throw platform::DataError(fmt::format("{}.json: the effect \"{}\" has no Vfx component",
+                                              entry->effect.path, effectKey));
+    }
+    if (vfx->ShouldUsePool())
+        _effectsPool[effectKey].push_back(vfx);
+    return *vfx;
+}
+
+IVfx& VfxEffectsService::SpawnEffectToPosition(const std::string& effectKey,
+                                               const glm::vec3& position) {
+    return SpawnEffectToPosition(effectKey, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+IVfx& VfxEffectsService::SpawnEffectToPosition(const std::string& effectKey,
+                                               const glm::vec3& position,
+                                               const glm::quat& rotation) {
+    Vfx& vfx = GetEffect(effectKey);
+    vfx.GetNode().SetPositionAndRotation(position, rotation);
+    vfx.GetNode().SetActive(true);
+    return vfx;
+}
+
+IVfx& VfxEffectsService::SpawnEffectToPosition(const std::string& effectKey,
+                                               const glm::vec3& position,
+                                               bool shouldUseRootRotation) {
+    if (!shouldUseRootRotation)
+        return SpawnEffectToPosition(effectKey, position);
+    Vfx& vfx = GetEffect(effectKey);
+    vfx.GetNode().SetPosition(position);
+    vfx.GetNode().SetActive(true);
+    return vfx;
+}
+
+std::size_t VfxEffectsService::PooledCount(const std::string& effectKey) const {
+    auto it = _effectsPool.find(effectKey);
+    return it == _effectsPool.end() ? 0 : it->second.size();
 }
 
 }  // namespace game

@@ -1,6 +1,12 @@
 #pragma once
-// Particle effects by key, from a pool that outlives level changes. The pooled effect
-// object arrives with the level props.
+// Particle effects by key, from a pool that outlives level changes: a finished (inactive)
+// instance of a key is reused before a new one is made.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "framework/IService.h"
 #include "framework/configs/EffectsConfig.h"
 
@@ -11,6 +17,8 @@ class Node;
 namespace game {
 
 class ResourcesService;
+class Vfx;
+class IVfx;
 
 class VfxEffectsService : public IService {
 public:
@@ -19,10 +27,21 @@ public:
     void Init() override;
     platform::Node* Root() const { return _root; }
 
+    IVfx& SpawnEffectToPosition(const std::string& effectKey, const glm::vec3& position);
+    IVfx& SpawnEffectToPosition(const std::string& effectKey, const glm::vec3& position,
+                                const glm::quat& rotation);
+    IVfx& SpawnEffectToPosition(const std::string& effectKey, const glm::vec3& position,
+                                bool shouldUseRootRotation);
+    // The instance to use for a key; throws KeyNotFoundError for a key the table lacks.
+    Vfx& GetEffect(const std::string& effectKey);
+
+    std::size_t PooledCount(const std::string& effectKey) const;
+
 private:
     ResourcesService& _resources;
     EffectsConfig _effectsConfig;
     platform::Node* _root = nullptr;
+    std::map<std::string, std::vector<Vfx*>, std::less<>> _effectsPool;
 };
 
 }  // namespace game

@@ -1,9 +1,15 @@
 #pragma once
-// Haptic pulses per place in the game, each with a minimum interval.
+// Haptic pulses per place in the game, each with a minimum interval, obeying the player's
+// vibration switch; and continuous pulse trains (one at a time).
+#include <functional>
 #include <map>
 
 #include "framework/IService.h"
 #include "framework/configs/VibrationConfig.h"
+
+namespace platform {
+class IHaptics;
+}
 
 namespace game {
 
@@ -14,15 +20,22 @@ public:
     VibrationService(ResourcesService& resources, ICoroutineRunnerService& runner)
         : _resources(resources), _runner(runner) {}
     void Init() override;
-    // Wall-clock time of the last pulse per configured place (stamped "now" at Init, so the
-    // first pulse of each place also waits its interval after start-up).
-    const std::map<VibrationPlaceType, double>& LastCallTimes() const { return _lastCall; }
+
+    void Vibrate(VibrationPlaceType place);
+    void ContinuousVibrate(VibrationPlaceType place, float duration);
+
+    // Wall-clock seconds by default; tests and replays substitute their own clock.
+    void SetClock(std::function<double()> now) { _now = std::move(now); }
 
 private:
+    platform::Routine Continuous(VibrationPlaceType place, float duration);
+
     ResourcesService& _resources;
-    [[maybe_unused]] ICoroutineRunnerService& _runner;
+    ICoroutineRunnerService& _runner;
     VibrationConfig _vibrationConfig;
     std::map<VibrationPlaceType, double> _lastCall;
+    platform::RoutineHandle _continuous;
+    std::function<double()> _now;
 };
 
 }  // namespace game

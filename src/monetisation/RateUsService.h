@@ -12,12 +12,14 @@ class LevelsMangerService;
 
 class RateUsService : public IService {
 public:
-    RateUsService(ICoroutineRunnerService& runner, LevelsMangerService& levels) : _runner(runner), _levels(levels) {}
+    RateUsService(ICoroutineRunnerService& runner, LevelsMangerService& levels)
+        : _runner(runner), _levels(levels) {}
     void Init() override {}
     bool IsNeedToShow() const { return false; }
     void InitializeReview() {}
     void ShowRateUs(const std::function<void()>& continuation) {
-        if (continuation) continuation();
+        if (continuation)
+            continuation();
     }
 
 private:

@@ -7,9 +7,9 @@
 using namespace game;
 
 TEST(CommandLine, ParsesTheSharedOptions) {
-    auto c = CommandLine::Parse({"--headless", "--data-dir", "/tmp/x", "--seconds", "2.5", "--frames", "30",
-                                 "--input", "in.txt", "--events", "--screenshot", "a.png", "--level", "4",
-                                 "--play-level", "Levels/Test/HoleAhead"});
+    auto c = CommandLine::Parse({"--headless", "--data-dir", "/tmp/x", "--seconds", "2.5",
+                                 "--frames", "30", "--input", "in.txt", "--events", "--screenshot",
+                                 "a.png", "--level", "4", "--play-level", "Levels/Test/HoleAhead"});
     EXPECT_TRUE(c.headless);
     EXPECT_EQ(c.dataDir, "/tmp/x");
     EXPECT_DOUBLE_EQ(c.seconds, 2.5);
@@ -26,9 +26,9 @@ TEST(CommandLine, RejectsBadInputWithTheOptionNamed) {
         std::vector<std::string> args;
         std::string mention;
     } cases[] = {
-        {{"--seconds"}, "--seconds"},         {{"--seconds", "abc"}, "--seconds"},
-        {{"--frames", "1.5"}, "--frames"},   {{"--level", "-2"}, "--level"},
-        {{"--bogus"}, "--bogus"},            {{"--seconds", "-1"}, "--seconds"},
+        {{"--seconds"}, "--seconds"},      {{"--seconds", "abc"}, "--seconds"},
+        {{"--frames", "1.5"}, "--frames"}, {{"--level", "-2"}, "--level"},
+        {{"--bogus"}, "--bogus"},          {{"--seconds", "-1"}, "--seconds"},
     };
     for (const auto& c : cases) {
         try {
@@ -41,7 +41,8 @@ TEST(CommandLine, RejectsBadInputWithTheOptionNamed) {
 }
 
 TEST(InputScript, ParsesAndOrdersCommands) {
-    auto s = InputScript::Parse("# comment\n1.0 down 270 700\n0.5 tap StartButton\n\n2 move 300 700\n2 up\n", "t.txt");
+    auto s = InputScript::Parse(
+        "# comment\n1.0 down 270 700\n0.5 tap StartButton\n\n2 move 300 700\n2 up\n", "t.txt");
     ASSERT_EQ(s.Commands().size(), 4u);
     EXPECT_EQ(s.Commands()[0].kind, InputCommand::Kind::Tap);
     EXPECT_EQ(s.Commands()[0].target, "StartButton");
@@ -55,7 +56,8 @@ TEST(InputScript, ParsesAndOrdersCommands) {
 }
 
 TEST(InputScript, MalformedLinesNameFileAndLine) {
-    for (const char* text : {"1 jump", "x down 1 2", "1 down 5", "1 down 600 10", "1 up extra", "1 tap"}) {
+    for (const char* text :
+         {"1 jump", "x down 1 2", "1 down 5", "1 down 600 10", "1 up extra", "1 tap"}) {
         try {
             InputScript::Parse(std::string("0 up\n") + text, "script.txt");
             ADD_FAILURE() << text;

@@ -31,21 +31,25 @@ std::vector<std::string> States(const EventStream& events) {
     std::vector<std::string> states;
     for (const auto& line : events.Lines()) {
         auto j = nlohmann::json::parse(line);
-        if (j["event"] == "state") states.push_back(j["name"]);
+        if (j["event"] == "state")
+            states.push_back(j["name"]);
     }
     return states;
 }
 
 TEST(GameApp, HeadlessRunReachesTheMainMenuThroughBootAndLoad) {
     GameApp app(Headless(testing_support::FreshDir("menu"), 3.0));
-    while (!app.ShouldStop()) app.Frame(0.0f);
+    while (!app.ShouldStop())
+        app.Frame(0.0f);
     ASSERT_NE(app.ActiveScene(), nullptr);
     EXPECT_EQ(app.ActiveScene()->BuildIndex(), 1) << "the game scene replaced the loader";
-    EXPECT_EQ(States(*app.Events()), (std::vector<std::string>{"BootState", "LoadGameState", "MainMenuState"}));
+    EXPECT_EQ(States(*app.Events()),
+              (std::vector<std::string>{"BootState", "LoadGameState", "MainMenuState"}));
     bool levelLoaded = false;
     for (const auto& line : app.Events()->Lines()) {
         auto j = nlohmann::json::parse(line);
-        if (j["event"] == "level_loaded") levelLoaded = j["index"] == 0;
+        if (j["event"] == "level_loaded")
+            levelLoaded = j["index"] == 0;
     }
     EXPECT_TRUE(levelLoaded) << "the first level (index 0) is reported";
     ASSERT_NE(GameBootstrapper::Instance(), nullptr);
@@ -57,12 +61,15 @@ TEST(GameApp, CorruptStoreIsMovedAsideWithOneWarningAndTheGameStillStarts) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/player.json") << "{\"Coins\": 12,";  // cut off mid-write
     std::vector<std::string> warnings;
-    auto token = platform::Log::OnLine().Subscribe([&](platform::LogLevel level, std::string_view line) {
-        if (level == platform::LogLevel::Warning) warnings.emplace_back(line);
-    });
+    auto token =
+        platform::Log::OnLine().Subscribe([&](platform::LogLevel level, std::string_view line) {
+            if (level == platform::LogLevel::Warning)
+                warnings.emplace_back(line);
+        });
     {
         GameApp app(Headless(dir, 3.0));
-        while (!app.ShouldStop()) app.Frame(0.0f);
+        while (!app.ShouldStop())
+            app.Frame(0.0f);
         EXPECT_EQ(States(*app.Events()).back(), "MainMenuState");
     }
     platform::Log::OnLine().Unsubscribe(token);
@@ -85,7 +92,8 @@ TEST(GameApp, PrivacyConsentIsAskedOnceAndRemembered) {
             ++*prompts;
             accept();
         });
-        while (!app.ShouldStop()) app.Frame(0.0f);
+        while (!app.ShouldStop())
+            app.Frame(0.0f);
         return States(*app.Events());
     };
     int first = 0, second = 0;
@@ -106,7 +114,8 @@ TEST(GameApp, FirstWindowedRunShowsThePrivacyNoticeUntilAccepted) {
     c.headless = false;
     GameApp app(c);
     platform::Time::SetFixedStep(1.0f / 60.0f);
-    for (int i = 0; i < 120; ++i) app.Frame(0.0f);
+    for (int i = 0; i < 120; ++i)
+        app.Frame(0.0f);
     ASSERT_EQ(app.ActiveScene()->BuildIndex(), 0) << "the game waits for consent";
     platform::Node* panel = app.ActiveScene()->Find("PrivacyCanvas");
     ASSERT_NE(panel, nullptr);
@@ -115,7 +124,8 @@ TEST(GameApp, FirstWindowedRunShowsThePrivacyNoticeUntilAccepted) {
     ASSERT_TRUE(at.has_value());
     platform::Input::Queue({platform::PointerPhase::Down, *at, 0});
     platform::Input::Queue({platform::PointerPhase::Up, *at, 0});
-    for (int i = 0; i < 120; ++i) app.Frame(0.0f);
+    for (int i = 0; i < 120; ++i)
+        app.Frame(0.0f);
     EXPECT_EQ(app.ActiveScene()->BuildIndex(), 1);
     EXPECT_TRUE(TamsoriaSDK::Tamsoria::IsPrivacyAccepted());
 }

@@ -17,7 +17,9 @@ class SceneRunner : public ICoroutineRunnerService {
 public:
     explicit SceneRunner(platform::Scene& scene) : _runner(scene.Routines(), this) {}
     void Init() override {}
-    platform::RoutineHandle StartCoroutine(platform::Routine r) override { return _runner.StartCoroutine(std::move(r)); }
+    platform::RoutineHandle StartCoroutine(platform::Routine r) override {
+        return _runner.StartCoroutine(std::move(r));
+    }
     void StopCoroutine(platform::RoutineHandle h) override { _runner.StopCoroutine(h); }
     void StopAllCoroutines() override { _runner.StopAllCoroutines(); }
 
@@ -52,7 +54,9 @@ protected:
         d.fingerId = finger;
         handler->OnPointerDown(d);
     }
-    void Drag(float x, int finger = 0) { platform::Input::Queue({platform::PointerPhase::Move, {x, 500}, finger}); }
+    void Drag(float x, int finger = 0) {
+        platform::Input::Queue({platform::PointerPhase::Move, {x, 500}, finger});
+    }
     void Release(int finger = 0) {
         platform::Input::Queue({platform::PointerPhase::Up, {0, 0}, finger});
         platform::PointerEventData d;
@@ -104,7 +108,8 @@ TEST_F(InputServiceTest, SecondFingerIsIgnoredAndInactiveServiceIgnoresEvents) {
     Press(400, 1);
     Frame();
     EXPECT_TRUE(service.IsPointerHandled());
-    EXPECT_FLOAT_EQ(service.InputVector().x, 0.0f) << "the first finger of the touch list is followed";
+    EXPECT_FLOAT_EQ(service.InputVector().x, 0.0f)
+        << "the first finger of the touch list is followed";
 
     service.EnableInput(false);
     EXPECT_FALSE(service.IsPointerHandled());
@@ -116,7 +121,8 @@ TEST_F(InputServiceTest, SecondFingerIsIgnoredAndInactiveServiceIgnoresEvents) {
     service.EnableInput(true);
     Release(0);
     Press(100);
-    EXPECT_TRUE(service.IsPointerHandled()) << "a press held when play ended does not block the next";
+    EXPECT_TRUE(service.IsPointerHandled())
+        << "a press held when play ended does not block the next";
 }
 
 TEST_F(InputServiceTest, ReleasedTouchAreaNoLongerReaches) {

@@ -14,7 +14,8 @@ using namespace game;
 // Named outside an anonymous namespace so messages show their full names.
 namespace game::probes {
 struct OrderProbe : IService {
-    explicit OrderProbe(std::vector<std::string>* log, std::string name) : log(log), name(std::move(name)) {}
+    explicit OrderProbe(std::vector<std::string>* log, std::string name)
+        : log(log), name(std::move(name)) {}
     void Init() override { log->push_back(name); }
     std::vector<std::string>* log;
     std::string name;
@@ -48,7 +49,8 @@ protected:
         c.dataDir = testing_support::FreshDir("hub");
         c.assetsDir = COILRUN_ASSET_DIR;
         app = std::make_unique<GameApp>(c);
-        for (int i = 0; i < 120 && !GameBootstrapper::Instance(); ++i) app->Frame(0.0f);
+        for (int i = 0; i < 120 && !GameBootstrapper::Instance(); ++i)
+            app->Frame(0.0f);
         ASSERT_NE(GameBootstrapper::Instance(), nullptr);
     }
     std::unique_ptr<GameApp> app;
@@ -59,12 +61,13 @@ TEST_F(BootedGame, ServicesAreRegisteredAndInitialisedInTheFixedOrder) {
     EXPECT_EQ(ServicesHub::Container, &hub);
     EXPECT_TRUE(hub.IsServicesInitialized());
     EXPECT_EQ(hub.RegisteredTypeNames(),
-              (std::vector<std::string>{"game::ICoroutineRunnerService", "game::ResourcesService",
-                                        "game::StyleService", "game::VfxEffectsService", "game::SceneObjectsService",
-                                        "game::InputService", "game::SceneMangerService", "game::LevelsMangerService",
-                                        "game::RateUsService", "game::ScreenService", "game::PlayerService",
-                                        "game::EnemiesService", "game::CameraService", "game::AdsService",
-                                        "game::VibrationService", "game::TutorialService", "game::GameService"}));
+              (std::vector<std::string>{
+                  "game::ICoroutineRunnerService", "game::ResourcesService", "game::StyleService",
+                  "game::VfxEffectsService", "game::SceneObjectsService", "game::InputService",
+                  "game::SceneMangerService", "game::LevelsMangerService", "game::RateUsService",
+                  "game::ScreenService", "game::PlayerService", "game::EnemiesService",
+                  "game::CameraService", "game::AdsService", "game::VibrationService",
+                  "game::TutorialService", "game::GameService"}));
     ASSERT_EQ(hub.UpdateableServices().size(), 1u);
     EXPECT_EQ(dynamic_cast<AdsService*>(hub.UpdateableServices()[0]), &hub.Resolve<AdsService>());
     EXPECT_EQ(&hub.Resolve<ICoroutineRunnerService>(),
@@ -74,7 +77,8 @@ TEST_F(BootedGame, ServicesAreRegisteredAndInitialisedInTheFixedOrder) {
 TEST_F(BootedGame, ServicesUpdateEveryFrameBeforeAndAfterTheMachineStarts) {
     auto& ads = GameBootstrapper::Instance()->Services().Resolve<AdsService>();
     long long before = ads.UpdatedFrames();
-    for (int i = 0; i < 5; ++i) app->Frame(0.0f);
+    for (int i = 0; i < 5; ++i)
+        app->Frame(0.0f);
     EXPECT_EQ(ads.UpdatedFrames(), before + 5);
 }
 
@@ -119,7 +123,8 @@ TEST_F(BootedGame, SecondSdkInitialisedRaiseStartsNoSecondStartRoutine) {
     auto* boot = GameBootstrapper::Instance();
     EXPECT_EQ(boot->StartRoutineRuns(), 1);
     TamsoriaSDK::Tamsoria::OnInitialized.Invoke();
-    for (int i = 0; i < 60; ++i) app->Frame(0.0f);
+    for (int i = 0; i < 60; ++i)
+        app->Frame(0.0f);
     EXPECT_EQ(boot->StartRoutineRuns(), 1);
 }
 

@@ -28,23 +28,28 @@ protected:
         app = std::make_unique<GameApp>(c);
         for (int i = 0; i < 180; ++i) {
             app->Frame(0.0f);
-            if (GameBootstrapper::Instance() && Machine().IsIn<MainMenuState>()) break;
+            if (GameBootstrapper::Instance() && Machine().IsIn<MainMenuState>())
+                break;
         }
         ASSERT_NE(GameBootstrapper::Instance(), nullptr);
         ASSERT_TRUE(Machine().IsIn<MainMenuState>());
         tokens.push_back({&ResultState::OnPlayerLost, ResultState::OnPlayerLost.Subscribe([this] {
-                              log.push_back(std::string("OnPlayerLost playing=") + (Game().IsPlaying() ? "1" : "0"));
+                              log.push_back(std::string("OnPlayerLost playing=") +
+                                            (Game().IsPlaying() ? "1" : "0"));
                           })});
         tokens.push_back({&ResultState::OnPlayerWin, ResultState::OnPlayerWin.Subscribe([this] {
-                              log.push_back("OnPlayerWin saved=" +
-                                            std::to_string(TinyPlayerData::GetInt("CurrenLevelIndex", -1)));
+                              log.push_back(
+                                  "OnPlayerWin saved=" +
+                                  std::to_string(TinyPlayerData::GetInt("CurrenLevelIndex", -1)));
                           })});
-        analyticsToken = AnalyticsSink::OnRecorded().Subscribe([this](const std::string& name, const nlohmann::json& p) {
-            log.push_back(name + " " + p.dump());
-        });
+        analyticsToken = AnalyticsSink::OnRecorded().Subscribe(
+            [this](const std::string& name, const nlohmann::json& p) {
+                log.push_back(name + " " + p.dump());
+            });
     }
     void TearDown() override {
-        for (auto& [event, token] : tokens) event->Unsubscribe(token);
+        for (auto& [event, token] : tokens)
+            event->Unsubscribe(token);
         AnalyticsSink::OnRecorded().Unsubscribe(&analyticsToken);
         app.reset();
     }
@@ -66,9 +71,11 @@ TEST_F(StateMachineTest, LossLeavesGameplayBeforeTheResultAndReportsAfterIt) {
     Game().ReportPlayerDied();
     Game().ReportPlayerDied();  // a second report after play stopped reaches nobody
     EXPECT_TRUE(Machine().IsIn<ResultState>());
-    EXPECT_EQ(log, (std::vector<std::string>{"OnPlayerLost playing=0", R"(level_completed {"completed":false,"level":1})"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"OnPlayerLost playing=0",
+                                             R"(level_completed {"completed":false,"level":1})"}));
     EXPECT_FALSE(Services().Resolve<InputService>().IsActive());
-    EXPECT_EQ(Services().Resolve<LevelsMangerService>().CurrentLevelIndex(), 0) << "a lost level is replayed";
+    EXPECT_EQ(Services().Resolve<LevelsMangerService>().CurrentLevelIndex(), 0)
+        << "a lost level is replayed";
 }
 
 TEST_F(StateMachineTest, WinReportsTheLevelJustWonAndSavesTheNextIndexFirst) {
@@ -76,7 +83,8 @@ TEST_F(StateMachineTest, WinReportsTheLevelJustWonAndSavesTheNextIndexFirst) {
     log.clear();
     Game().ReportPlayerWon();
     EXPECT_TRUE(Machine().IsIn<ResultState>());
-    EXPECT_EQ(log, (std::vector<std::string>{R"(level_completed {"completed":true,"level":1})", "OnPlayerWin saved=1"}));
+    EXPECT_EQ(log, (std::vector<std::string>{R"(level_completed {"completed":true,"level":1})",
+                                             "OnPlayerWin saved=1"}));
     EXPECT_EQ(Services().Resolve<LevelsMangerService>().CurrentLevelIndex(), 1);
     EXPECT_EQ(TinyPlayerData::LevelLeftToNextStyle(), 4);
 }
@@ -85,7 +93,8 @@ TEST_F(StateMachineTest, RestartAfterALossReloadsTheSameLevel) {
     Machine().EnterState<GameplayState>();
     Game().ReportPlayerDied();
     std::vector<std::string> entered;
-    auto t = GameStateMachine::OnStateEntered().Subscribe([&](const std::string& s) { entered.push_back(s); });
+    auto t = GameStateMachine::OnStateEntered().Subscribe(
+        [&](const std::string& s) { entered.push_back(s); });
     Machine().EnterState<LoadGameState>();
     GameStateMachine::OnStateEntered().Unsubscribe(t);
     EXPECT_EQ(entered, (std::vector<std::string>{"LoadGameState", "MainMenuState"}));

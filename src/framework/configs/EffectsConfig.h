@@ -22,7 +22,8 @@ struct EffectsConfig {
     // The first record with the key, else null.
     const Effect* Item(const std::string& key) const {
         for (const auto& e : VFXs) {
-            if (e.key == key) return &e;
+            if (e.key == key)
+                return &e;
         }
         return nullptr;
     }

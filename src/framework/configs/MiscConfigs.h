@@ -35,11 +35,14 @@ struct CounterNProgressBarConfig {
 
     const CounterNProgressBarData* Item(const std::string& key) const {
         for (const auto& d : CounterNProgressBarDatas) {
-            if (d.Key == key) return &d;
+            if (d.Key == key)
+                return &d;
         }
         return nullptr;
     }
-    void Reflect(platform::FieldVisitor& v) { v("CounterNProgressBarDatas", CounterNProgressBarDatas); }
+    void Reflect(platform::FieldVisitor& v) {
+        v("CounterNProgressBarDatas", CounterNProgressBarDatas);
+    }
 };
 
 }  // namespace game

@@ -11,7 +11,9 @@ struct StylesCollection {
     int LevelsToNextStyle = 6;
     AssetReference DebugStyle;
 
-    const AssetReference& GetStyleConfig(int index) const { return Styles.at(static_cast<std::size_t>(index)); }
+    const AssetReference& GetStyleConfig(int index) const {
+        return Styles.at(static_cast<std::size_t>(index));
+    }
     void Reflect(platform::FieldVisitor& v) {
         v("Styles", Styles);
         v("LevelsToNextStyle", LevelsToNextStyle);

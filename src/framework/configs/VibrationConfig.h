@@ -22,7 +22,22 @@ enum class VibrationPlaceType : std::int32_t {
     Hat = 11,
 };
 // The preset pulse patterns of the haptics layer.
-enum class HapticTypes { Selection = 0, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact, None };
+enum class HapticTypes {
+    Selection = 0,
+    Success,
+    Warning,
+    Failure,
+    LightImpact,
+    MediumImpact,
+    HeavyImpact,
+    RigidImpact,
+    SoftImpact,
+    None
+};
+
+// Same order as the haptics layer's presets, so a value converts to its pulse directly.
+static_assert(static_cast<int>(HapticTypes::SoftImpact) == 8 &&
+              static_cast<int>(HapticTypes::Selection) == 0);
 
 struct VibrationPlace {
     game::VibrationPlaceType VibrationPlaceType = game::VibrationPlaceType::None;
@@ -45,12 +60,13 @@ struct VibrationConfig {
 
 template <>
 struct platform::EnumNames<game::VibrationPlaceType> {
-    static constexpr const char* names[] = {"None",         "Blobs",  "ObstaclesHit",  "UIMoney",
-                                            "LevelChestMoney", "SnakeSlice", "Drown",    "FinishColumns",
-                                            "Upgrade",      "EatEnemySnake", "Gates", "Hat"};
+    static constexpr const char* names[] = {
+        "None",  "Blobs",         "ObstaclesHit", "UIMoney",       "LevelChestMoney", "SnakeSlice",
+        "Drown", "FinishColumns", "Upgrade",      "EatEnemySnake", "Gates",           "Hat"};
 };
 template <>
 struct platform::EnumNames<game::HapticTypes> {
-    static constexpr const char* names[] = {"Selection",    "Success",     "Warning",     "Failure",   "LightImpact",
-                                            "MediumImpact", "HeavyImpact", "RigidImpact", "SoftImpact", "None"};
+    static constexpr const char* names[] = {
+        "Selection",    "Success",     "Warning",     "Failure",    "LightImpact",
+        "MediumImpact", "HeavyImpact", "RigidImpact", "SoftImpact", "None"};
 };

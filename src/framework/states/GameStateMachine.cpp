@@ -11,18 +11,20 @@ namespace game {
 GameStateMachine::GameStateMachine(ServicesHub& services) {
     auto& gameService = services.Resolve<GameService>();
     _states.push_back(std::make_unique<BootState>(*this));
-    _states.push_back(
-        std::make_unique<LoadGameState>(*this, gameService, services.Resolve<ICoroutineRunnerService>()));
+    _states.push_back(std::make_unique<LoadGameState>(*this, gameService,
+                                                      services.Resolve<ICoroutineRunnerService>()));
     _states.push_back(std::make_unique<MainMenuState>(*this));
-    _states.push_back(std::make_unique<GameplayState>(*this, services.Resolve<LevelsMangerService>(), gameService,
-                                                      services.Resolve<RateUsService>()));
+    _states.push_back(
+        std::make_unique<GameplayState>(*this, services.Resolve<LevelsMangerService>(), gameService,
+                                        services.Resolve<RateUsService>()));
     _states.push_back(std::make_unique<ResultState>());
 }
 
 GameStateMachine::~GameStateMachine() {
     // GameplayState holds subscriptions on the game service; drop them cleanly.
     if (_current) {
-        if (auto* g = dynamic_cast<GameplayState*>(_current)) g->Exit();
+        if (auto* g = dynamic_cast<GameplayState*>(_current))
+            g->Exit();
     }
 }
 
@@ -32,7 +34,8 @@ platform::Event<const std::string&>& GameStateMachine::OnStateEntered() {
 }
 
 void GameStateMachine::Announce(const std::string& fullName) {
-    if (!OnStateEntered().HasSubscribers()) return;
+    if (!OnStateEntered().HasSubscribers())
+        return;
     auto pos = fullName.rfind("::");
     OnStateEntered().Invoke(pos == std::string::npos ? fullName : fullName.substr(pos + 2));
 }

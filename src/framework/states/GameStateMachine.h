@@ -45,12 +45,15 @@ public:
 private:
     template <class T>
     T& ChangeTo() {
-        if (_current) _current->Exit();
+        if (_current)
+            _current->Exit();
         T* next = nullptr;
         for (auto& s : _states) {
-            if (auto* t = dynamic_cast<T*>(s.get())) next = t;
+            if (auto* t = dynamic_cast<T*>(s.get()))
+                next = t;
         }
-        if (!next) throw platform::KeyNotFoundError("no state of type " + FullTypeName<T>());
+        if (!next)
+            throw platform::KeyNotFoundError("no state of type " + FullTypeName<T>());
         _current = next;
         Announce(FullTypeName<T>());
         return *next;

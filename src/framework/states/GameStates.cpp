@@ -15,7 +15,9 @@ platform::Event<> GameplayState::OnStateEnter;
 platform::Event<> ResultState::OnPlayerWin;
 platform::Event<> ResultState::OnPlayerLost;
 
-void BootState::Enter() { _machine.EnterState<LoadGameState>(); }
+void BootState::Enter() {
+    _machine.EnterState<LoadGameState>();
+}
 
 void LoadGameState::Enter() {
     // Asset loads run on the other runner and go on.
@@ -25,7 +27,8 @@ void LoadGameState::Enter() {
 }
 
 void MainMenuState::Enter() {
-    if (OnEnterState.HasSubscribers()) OnEnterState.Invoke();
+    if (OnEnterState.HasSubscribers())
+        OnEnterState.Invoke();
 }
 
 void GameplayState::Enter() {
@@ -33,8 +36,10 @@ void GameplayState::Enter() {
     _loseToken = _gameService.OnPlayerLose.Subscribe([this] { OnPlayerLose_Handler(); });
     _gameService.StartGame();
     Tamsoria::NotifyLevelStart(_levels.CurrentLevelIndex() + 1);
-    if (OnStateEnter.HasSubscribers()) OnStateEnter.Invoke();
-    if (_rateUs.IsNeedToShow()) _rateUs.InitializeReview();
+    if (OnStateEnter.HasSubscribers())
+        OnStateEnter.Invoke();
+    if (_rateUs.IsNeedToShow())
+        _rateUs.InitializeReview();
 }
 
 void GameplayState::Exit() {
@@ -58,9 +63,11 @@ void GameplayState::OnPlayerWin_Handler() {
 
 void ResultState::Enter(bool isWon) {
     if (isWon) {
-        if (OnPlayerWin.HasSubscribers()) OnPlayerWin.Invoke();
+        if (OnPlayerWin.HasSubscribers())
+            OnPlayerWin.Invoke();
     } else {
-        if (OnPlayerLost.HasSubscribers()) OnPlayerLost.Invoke();
+        if (OnPlayerLost.HasSubscribers())
+            OnPlayerLost.Invoke();
     }
 }
 

@@ -25,7 +25,8 @@ private:
 
 class LoadGameState : public IState {
 public:
-    LoadGameState(GameStateMachine& machine, GameService& gameService, ICoroutineRunnerService& runner)
+    LoadGameState(GameStateMachine& machine, GameService& gameService,
+                  ICoroutineRunnerService& runner)
         : _machine(machine), _gameService(gameService), _runner(runner) {}
     void Enter() override;
     void Exit() override {}

@@ -8,7 +8,8 @@
 // copy, the writer dumps them. Supported fields: bool, int, float, std::string, glm vectors
 // and quaternions, enums (as their integer or, with ReflectEnumNames, a name), Curve, Node*,
 // pointers to components, nested records with a Reflect member, AssetRef<T>, and
-// std::vector of any of these.
+// std::vector of any of these. A pointer field's type must be complete where Reflect is
+// compiled: with only a forward declaration, define Reflect in the .cpp.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>

@@ -1,0 +1,15 @@
+#include "framework/GameSettingsManager.h"
+
+#include "economy/TinyPlayerData.h"
+
+namespace game {
+
+bool GameSettingsManager::IsVibroEnabled() {
+    return TinyPlayerData::GetInt(VIBRO_KEY, 1) > 0;
+}
+
+void GameSettingsManager::SetIsVibroEnabled(bool enabled) {
+    TinyPlayerData::SetInt(VIBRO_KEY, enabled ? 1 : 0);
+}
+
+}  // namespace game

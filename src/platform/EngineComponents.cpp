@@ -1,8 +1,12 @@
 #include "platform/EngineComponents.h"
 
 #include "platform/anim/AnimationComponents.h"
+#include "platform/assets/ComponentRegistry.h"
 #include "platform/camera/CameraComponents.h"
 #include "platform/particles/ParticleComponents.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/UIComponents.h"
 
@@ -14,6 +18,9 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterAnimationComponents(registry);
     RegisterParticleComponents(registry);
     RegisterCameraComponents(registry);
+    registry.Register<BoxCollider>();
+    registry.Register<SphereCollider>();
+    registry.Register<CapsuleCollider>();
 }
 
 }  // namespace platform

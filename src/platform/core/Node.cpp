@@ -234,6 +234,8 @@ std::uint64_t Node::TransformVersion() const {
     return _transformVersion;
 }
 
+std::uint64_t Node::LatestTransformVersion() { return g_transformVersion; }
+
 const glm::mat4& Node::LocalToWorld() const {
     UpdateWorld();
     return _world;

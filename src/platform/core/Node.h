@@ -102,6 +102,9 @@ public:
     // Bumped every time this node's world transform may have changed (its own or a parent's);
     // caches of world shapes compare against it.
     std::uint64_t TransformVersion() const;
+    // The newest version handed out to any node. While it is unchanged no world transform has
+    // changed, so a cache over many nodes can skip its per-node comparisons.
+    static std::uint64_t LatestTransformVersion();
 
     // --- components ---
     template <class T, class... A>

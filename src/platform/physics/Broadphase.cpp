@@ -1,0 +1,181 @@
+#include "platform/physics/Broadphase.h"
+
+#include <cmath>
+
+namespace platform {
+
+int Broadphase::GroupOf(const Aabb& box) {
+    float length = box.max.z - box.min.z;
+    int g = 0;
+    float limit = 1.0f;
+    while (!(length <= limit) && g < kGroups - 1) {
+        limit *= 2.0f;
+        ++g;
+    }
+    return g;
+}
+
+Broadphase::Entry Broadphase::MakeEntry(std::uint32_t proxy, const Aabb& box) {
+    return {box.min.z, box.max.z, box.min.x, box.max.x, box.min.y, box.max.y, proxy};
+}
+
+float Broadphase::Reach(const Entry& e) {
+    // A little more than the length, so rounding in `min.z - reach` cannot skip an entry
+    // whose upper end just touches a query.
+    float length = e.maxZ - e.minZ;
+    return length + std::fabs(length) * 1e-5f + std::fabs(e.maxZ) * 1e-6f + 1e-6f;
+}
+
+void Broadphase::MarkChanged(int group) {
+    _unsorted |= 1u << group;
+    ++_groups[group].changes;
+    _groups[group].indexStale = true;
+}
+
+void Broadphase::BuildIndex(const Group& group) {
+    const auto& e = group.entries;
+    const std::size_t n = e.size();
+    // About two entries a bucket.
+    std::size_t buckets = std::max<std::size_t>(1, n / 2);
+    group.origin = e.front().minZ;
+    const float span = e.back().minZ - group.origin;
+    if (!(span > 0.0f) || !std::isfinite(span))
+        buckets = 1;
+    group.scale = buckets > 1 ? static_cast<float>(buckets) / span : 0.0f;
+    group.index.resize(buckets + 1);
+    std::size_t i = 0;
+    for (std::size_t k = 0; k <= buckets; ++k) {
+        const float bound =
+            k == 0 ? group.origin : group.origin + static_cast<float>(k) / group.scale;
+        while (i < n && e[i].minZ < bound)
+            ++i;
+        group.index[k] = static_cast<std::uint32_t>(i);
+    }
+    group.indexStale = false;
+}
+
+std::size_t Broadphase::FirstAbove(const Group& group, float z, bool strictly) {
+    const Entry* e = group.entries.data();
+    const std::size_t n = group.entries.size();
+    std::size_t i = 0;
+    if (n > 16) {
+        if (group.indexStale)
+            BuildIndex(group);
+        const float f = (z - group.origin) * group.scale;
+        const std::size_t last = group.index.size() - 1;
+        // One bucket early, so rounding in f can never skip past an entry at z.
+        if (f >= static_cast<float>(last + 1)) {
+            i = group.index[last];
+        } else if (f >= 2.0f) {
+            i = group.index[static_cast<std::size_t>(f) - 1];
+        }
+    }
+    if (strictly) {
+        while (i < n && e[i].minZ <= z)
+            ++i;
+    } else {
+        while (i < n && e[i].minZ < z)
+            ++i;
+    }
+    return i;
+}
+
+void Broadphase::Insert(std::uint32_t proxy, const Aabb& box) {
+    if (proxy >= _where.size())
+        _where.resize(proxy + 1);
+    const int g = GroupOf(box);
+    Group& group = _groups[g];
+    Entry e = MakeEntry(proxy, box);
+    group.reach = std::max(group.reach, Reach(e));
+    _where[proxy] = {g, static_cast<std::uint32_t>(group.entries.size())};
+    group.entries.push_back(e);
+    _occupied |= 1u << g;
+    MarkChanged(g);
+}
+
+void Broadphase::Update(std::uint32_t proxy, const Aabb& box) {
+    Where& w = _where[proxy];
+    const int g = GroupOf(box);
+    if (g != w.group) {
+        Remove(proxy);
+        Insert(proxy, box);
+        return;
+    }
+    Group& group = _groups[g];
+    Entry& e = group.entries[w.index];
+    const bool reorders = e.minZ != box.min.z;
+    e = MakeEntry(proxy, box);
+    group.reach = std::max(group.reach, Reach(e));
+    if (reorders)
+        MarkChanged(g);
+}
+
+void Broadphase::Remove(std::uint32_t proxy) {
+    Where& w = _where[proxy];
+    if (w.group < 0)
+        return;
+    Group& group = _groups[w.group];
+    const std::uint32_t last = static_cast<std::uint32_t>(group.entries.size() - 1);
+    if (w.index != last) {
+        group.entries[w.index] = group.entries[last];
+        _where[group.entries[w.index].proxy].index = w.index;
+        MarkChanged(w.group);
+    }
+    group.entries.pop_back();
+    if (group.entries.empty()) {
+        _occupied &= ~(1u << w.group);
+        group.reach = 0.0f;
+    }
+    w = Where{};
+}
+
+void Broadphase::Finalize() {
+    auto before = [](const Entry& a, const Entry& b) {
+        return a.minZ < b.minZ || (a.minZ == b.minZ && a.proxy < b.proxy);
+    };
+    std::uint32_t pending = _unsorted;
+    while (pending != 0) {
+        const int g = std::countr_zero(pending);
+        pending &= pending - 1;
+        Group& group = _groups[g];
+        auto& v = group.entries;
+        if (group.changes * 8u < v.size()) {
+            // Few changes since the last sort (things moving a little each frame): an
+            // insertion sort is linear on nearly sorted lists, and only what it shifts needs
+            // its place updated.
+            for (std::size_t i = 1; i < v.size(); ++i) {
+                if (!before(v[i], v[i - 1]))
+                    continue;
+                Entry x = v[i];
+                std::size_t j = i;
+                do {
+                    v[j] = v[j - 1];
+                    _where[v[j].proxy].index = static_cast<std::uint32_t>(j);
+                    --j;
+                } while (j > 0 && before(x, v[j - 1]));
+                v[j] = x;
+                _where[x.proxy].index = static_cast<std::uint32_t>(j);
+            }
+        } else {
+            std::sort(v.begin(), v.end(), before);
+            // The reach only ever grows between full sorts; here it is brought back down.
+            float reach = 0.0f;
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                _where[v[i].proxy].index = static_cast<std::uint32_t>(i);
+                reach = std::max(reach, Reach(v[i]));
+            }
+            group.reach = reach;
+        }
+        group.changes = 0;
+    }
+    _unsorted = 0;
+}
+
+std::size_t Broadphase::Count() const {
+    std::size_t n = 0;
+    for (const Group& g : _groups)
+        n += g.entries.size();
+    return n;
+}
+
+}  // namespace platform

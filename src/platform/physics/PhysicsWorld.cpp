@@ -1,0 +1,317 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/Node.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ShapeCasts.h"
+
+namespace platform {
+namespace {
+
+Aabb SegmentBounds(const glm::vec3& a, const glm::vec3& b) {
+    return {glm::min(a, b), glm::max(a, b)};
+}
+
+// Bounds that no entry touches: a sweep given these stops at once.
+const Aabb kNothing{glm::vec3(PhysicsWorld::kInfinity), glm::vec3(-PhysicsWorld::kInfinity)};
+
+// Unit direction and the clamped length of a cast; false when there is nothing to cast.
+bool CastSetup(const glm::vec3& direction, float maxDistance, glm::vec3& unit, float& length) {
+    float len = glm::length(direction);
+    if (!(len > 0.0f) || !std::isfinite(len) || !(maxDistance >= 0.0f))
+        return false;
+    unit = direction / len;
+    length = std::min(maxDistance, PhysicsWorld::kMaxDistance);
+    return true;
+}
+
+void CheckLayer(int layer) {
+    if (layer < 0 || layer >= Layers::Count) {
+        throw std::invalid_argument("PhysicsWorld: layer " + std::to_string(layer) +
+                                    " is not between 0 and 31");
+    }
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(scene) {
+    std::fill(std::begin(_layerCollides), std::end(_layerCollides), 0xffffffffu);
+    _stageToken = _scene.OnPhysicsStage.Subscribe([this] { Step(); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    _scene.OnPhysicsStage.Unsubscribe(&_stageToken);
+    // The scene takes its nodes down before its modules, so this is only for colliders kept
+    // alive some other way: they must not call back into a world that is gone.
+    for (Proxy& p : _proxies) {
+        if (p.collider)
+            p.collider->_world = nullptr;
+    }
+}
+
+// --- bookkeeping ---
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c._world == this)
+        return;
+    if (c._world)
+        c._world->Unregister(c);
+    std::uint32_t slot;
+    if (!_freeSlots.empty()) {
+        slot = _freeSlots.back();
+        _freeSlots.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(_proxies.size());
+        _proxies.emplace_back();
+    }
+    Proxy& p = _proxies[slot];
+    p.collider = &c;
+    p.node = c.node();
+    p.version = p.node->TransformVersion();
+    p.shape = c.BuildShape(p.node->LocalToWorld());
+    p.bounds = p.shape.Bounds();
+    _broadphase.Insert(slot, p.bounds);
+    c._world = this;
+    c._id = ++_nextId;
+    c._slot = slot;
+    ++_count;
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    if (c._world != this)
+        return;
+    const std::uint32_t slot = c._slot;
+    _broadphase.Remove(slot);
+    _proxies[slot] = Proxy{};
+    _freeSlots.push_back(slot);
+    --_count;
+    c._world = nullptr;
+    // Gone from the queries first, so the exit callbacks no longer find it.
+    _contacts.Leaving(c);
+}
+
+void PhysicsWorld::Refresh(Collider& c) {
+    if (c._world == this)
+        Rebuild(c._slot);
+}
+
+void PhysicsWorld::Rebuild(std::uint32_t slot) {
+    Proxy& p = _proxies[slot];
+    p.version = p.node->TransformVersion();
+    p.shape = p.collider->BuildShape(p.node->LocalToWorld());
+    p.bounds = p.shape.Bounds();
+    _broadphase.Update(slot, p.bounds);
+}
+
+void PhysicsWorld::SyncTransforms() {
+    if (Node::LatestTransformVersion() != _syncedVersion) {
+        for (std::uint32_t slot = 0; slot < _proxies.size(); ++slot) {
+            const Proxy& p = _proxies[slot];
+            if (p.collider && p.node->TransformVersion() != p.version)
+                Rebuild(slot);
+        }
+        // Reading the transforms computed them but handed out no new version.
+        _syncedVersion = Node::LatestTransformVersion();
+    }
+    if (_broadphase.NeedsFinalize())
+        _broadphase.Finalize();
+}
+
+bool PhysicsWorld::Accepts(const Proxy& p, LayerMask mask, QueryTriggerInteraction triggers) const {
+    if (!mask.Contains(p.node->Layer()))
+        return false;
+    if (triggers == QueryTriggerInteraction::Ignore && p.collider->isTrigger)
+        return false;
+    return !p.collider->IsDestroyed();
+}
+
+// --- queries ---
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit& hit, LayerMask mask, QueryTriggerInteraction triggers) {
+    glm::vec3 dir;
+    float best;
+    if (!CastSetup(direction, maxDistance, dir, best))
+        return false;
+    SyncTransforms();
+    bool found = false;
+    Aabb box = SegmentBounds(origin, origin + dir * best);
+    _broadphase.Sweep(box, dir.z < 0.0f, [&](std::uint32_t slot) {
+        const Proxy& p = _proxies[slot];
+        if (!Accepts(p, mask, triggers))
+            return;
+        CastHit h;
+        if (!RayCastShape(p.shape, origin, dir, best, h))
+            return;
+        if (found && h.distance >= best)
+            return;
+        found = true;
+        best = h.distance;
+        hit.point = h.point;
+        hit.normal = h.normal;
+        hit.distance = h.distance;
+        hit.collider = p.collider;
+        box = SegmentBounds(origin, origin + dir * best);
+    });
+    return found;
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           LayerMask mask, QueryTriggerInteraction triggers) {
+    RaycastHit ignored;
+    return Raycast(origin, direction, maxDistance, ignored, mask, triggers);
+}
+
+bool PhysicsWorld::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents,
+                           const glm::quat& orientation, const glm::vec3& direction,
+                           RaycastHit& hit, float maxDistance, LayerMask mask,
+                           QueryTriggerInteraction triggers) {
+    glm::vec3 dir;
+    float best;
+    if (!CastSetup(direction, maxDistance, dir, best))
+        return false;
+    SyncTransforms();
+    const WorldShape caster = WorldShape::Box(center, orientation, halfExtents);
+    const Aabb start = caster.Bounds();
+    bool found = false;
+    const WorldShape* nearest = nullptr;
+    CastHit bestHit;
+    Aabb box = start.Union(start.Translated(dir * best));
+    _broadphase.Sweep(box, dir.z < 0.0f, [&](std::uint32_t slot) {
+        const Proxy& p = _proxies[slot];
+        if (!Accepts(p, mask, triggers))
+            return;
+        CastHit h;
+        if (!BoxCastShape(caster, dir, best, p.shape, h, false))
+            return;
+        if (found && h.distance >= best)
+            return;
+        found = true;
+        best = h.distance;
+        bestHit = h;
+        nearest = &p.shape;
+        hit.collider = p.collider;
+        // Nothing can start nearer than an overlap at the start.
+        box = best > 0.0f ? start.Union(start.Translated(dir * best)) : kNothing;
+    });
+    if (found) {
+        BoxCastPoint(caster, dir, *nearest, bestHit);
+        hit.point = bestHit.point;
+        hit.normal = bestHit.normal;
+        hit.distance = bestHit.distance;
+    }
+    return found;
+}
+
+int PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                             const glm::quat& orientation, Collider** results, int capacity,
+                             LayerMask mask, QueryTriggerInteraction triggers) {
+    if (capacity <= 0)
+        return 0;
+    if (!results)
+        throw std::invalid_argument("PhysicsWorld::OverlapBox: null results buffer");
+    SyncTransforms();
+    const WorldShape query = WorldShape::Box(center, orientation, halfExtents);
+    int count = 0;
+    Aabb box = query.Bounds();
+    _broadphase.Sweep(box, false, [&](std::uint32_t slot) {
+        const Proxy& p = _proxies[slot];
+        if (!Accepts(p, mask, triggers) || !Overlap(query, p.shape))
+            return;
+        results[count++] = p.collider;
+        if (count == capacity)
+            box = kNothing;
+    });
+    return count;
+}
+
+int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, Collider** results,
+                                int capacity, LayerMask mask, QueryTriggerInteraction triggers) {
+    if (capacity <= 0)
+        return 0;
+    if (!results)
+        throw std::invalid_argument("PhysicsWorld::OverlapSphere: null results buffer");
+    SyncTransforms();
+    const WorldShape query = WorldShape::Sphere(center, radius);
+    int count = 0;
+    Aabb box = query.Bounds();
+    _broadphase.Sweep(box, false, [&](std::uint32_t slot) {
+        const Proxy& p = _proxies[slot];
+        if (!Accepts(p, mask, triggers) || !Overlap(query, p.shape))
+            return;
+        results[count++] = p.collider;
+        if (count == capacity)
+            box = kNothing;
+    });
+    return count;
+}
+
+glm::vec3 PhysicsWorld::ClosestPoint(const Collider& collider, const glm::vec3& point) const {
+    return collider.ClosestPoint(point);
+}
+
+// --- contacts ---
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    CheckLayer(a);
+    CheckLayer(b);
+    if (collide) {
+        _layerCollides[a] |= 1u << b;
+        _layerCollides[b] |= 1u << a;
+    } else {
+        _layerCollides[a] &= ~(1u << b);
+        _layerCollides[b] &= ~(1u << a);
+    }
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    CheckLayer(a);
+    CheckLayer(b);
+    return (_layerCollides[a] >> b) & 1u;
+}
+
+void PhysicsWorld::Step() {
+    // A callback that steps the world again would report the same pass twice.
+    if (_stepping)
+        return;
+    _stepping = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{_stepping};
+    SyncTransforms();
+    _contacts.BeginPass();
+    FindPairs();
+    _contacts.EndPass();
+}
+
+void PhysicsWorld::FindPairs() {
+    for (Proxy& p : _proxies) {
+        if (!p.collider)
+            continue;
+        const int layer = p.node->Layer();
+        // Colliders being destroyed, and nodes on a layer outside 0..31, touch nothing.
+        const bool takesPart = !p.collider->IsDestroyed() && layer >= 0 && layer < Layers::Count;
+        p.pairLayer = static_cast<std::int8_t>(takesPart ? layer : -1);
+        p.trigger = p.collider->isTrigger;
+    }
+    _broadphase.Pairs([this](std::uint32_t first, std::uint32_t second) {
+        const Proxy& p = _proxies[first];
+        const Proxy& q = _proxies[second];
+        if (!p.trigger && !q.trigger)
+            return;
+        if (p.pairLayer < 0 || q.pairLayer < 0 || p.node == q.node)
+            return;
+        if (!((_layerCollides[p.pairLayer] >> q.pairLayer) & 1u))
+            return;
+        if (!Overlap(p.shape, q.shape))
+            return;
+        _contacts.Add(*p.collider, *q.collider);
+    });
+}
+
+}  // namespace platform

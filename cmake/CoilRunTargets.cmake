@@ -8,7 +8,7 @@ function(coilrun_test_dir name dir)
         return()
     endif()
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${ARGN} coilrun_test_support GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${name} PRIVATE COILRUN_TEST_ASSETS="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/data"
                                                COILRUN_ASSET_DIR="${COILRUN_ASSET_DIR}")

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "testing/AllocationCounter.h"
 #include "platform/core/Errors.h"
 
 namespace platform {

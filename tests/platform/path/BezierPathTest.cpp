@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "testing/AllocationCounter.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Reflect.h"
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "AllocationCounter.h"
+#include "testing/AllocationCounter.h"
 #include "PhysicsSceneFixture.h"
 #include "platform/core/Log.h"
 

@@ -88,7 +88,7 @@ std::string ViewerOptions::Usage() {
            "  --screenshot  render offscreen (no display needed) and write a PNG\n"
            "  --size        picture or window size in pixels (default 540x960)\n"
            "  --camera      place the camera at x,y,z looking at tx,ty,tz\n"
-           "  --frames      frames to run before the screenshot (default 1)\n"
+           "  --frames      frames (1/60 s each) to run before the screenshot (default 30)\n"
            "  --assets      asset root (default: the build's assets directory)\n"
            "In the window, drag to orbit around the target; Esc quits, F11 toggles fullscreen.\n";
 }

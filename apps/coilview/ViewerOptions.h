@@ -20,7 +20,9 @@ struct ViewerOptions {
     std::string screenshot;  // empty: open a window
     int width = 540;
     int height = 960;
-    int frames = 1;  // frames run before a screenshot is taken
+    // Frames run before a screenshot is taken: half a second at 60 fps, so bursts,
+    // animations and tweens that start with the prefab are under way.
+    int frames = 30;
     std::optional<CameraPlacement> camera;
     bool help = false;
 

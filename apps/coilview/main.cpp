@@ -46,8 +46,9 @@ int Window(const coilview::ViewerOptions& options) {
     Input::Attach(scene);
     bool quit = false;
     EventToken back = Input::OnBack().Subscribe([&] { quit = true; });
-    // Subscribed after the prefab is in, so producers that draw in the render stage run first.
-    scene.OnRenderStage.Subscribe([&] {
+    // Drawn in the render stage, before end-of-frame routines and deferred destroys; the UI
+    // and the particles bring their lists up to date as the renderer starts.
+    EventToken draw = scene.OnRenderStage.Subscribe([&] {
         renderer.Render(scene, RenderTarget{window.DrawableWidth(), window.DrawableHeight()});
     });
     Time::Reset();
@@ -60,6 +61,7 @@ int Window(const coilview::ViewerOptions& options) {
         scene.Frame();
         window.SwapBuffers();
     }
+    scene.OnRenderStage.Unsubscribe(draw);
     Input::OnBack().Unsubscribe(back);
     return 0;
 }

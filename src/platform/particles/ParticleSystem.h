@@ -10,8 +10,8 @@
 // World simulation keeps particles where they were emitted when the node moves; local
 // simulation carries them with the node. Simulation runs in LateUpdate, after what moves the
 // emitter. The particles are drawn as camera-facing quads in a dynamic Mesh in the node's
-// space (given to the node's MeshFilter, if any), with per-vertex colours, rebuilt in the
-// render stage for the main camera.
+// space (given to the node's MeshFilter, if any), with per-vertex colours, rebuilt for the
+// main camera when a renderer starts drawing (see ParticleWorld).
 //
 // Play, Stop and Clear act on the systems of child nodes too unless told otherwise; a system
 // is finished once it has stopped emitting and none of its particles (nor its children's)

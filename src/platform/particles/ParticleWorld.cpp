@@ -7,12 +7,14 @@
 
 namespace platform {
 
-ParticleWorld::ParticleWorld(Scene& scene) : _scene(scene) {
-    _renderToken = scene.OnRenderStage.Subscribe([this] { BuildMeshes(); });
+// The render world is made first, so it outlives this module (a scene destroys its modules
+// newest first).
+ParticleWorld::ParticleWorld(Scene& scene) : _render(scene.Module<RenderWorld>()) {
+    _renderToken = _render.OnBeforeRender.Subscribe([this] { BuildMeshes(); });
 }
 
 ParticleWorld::~ParticleWorld() {
-    _scene.OnRenderStage.Unsubscribe(&_renderToken);
+    _render.OnBeforeRender.Unsubscribe(&_renderToken);
 }
 
 void ParticleWorld::Add(ParticleSystem* system) {
@@ -27,7 +29,7 @@ void ParticleWorld::Remove(ParticleSystem* system) {
 }
 
 void ParticleWorld::BuildMeshes() {
-    const Camera* camera = _scene.Module<RenderWorld>().MainCamera();
+    const Camera* camera = _render.MainCamera();
     for (ParticleSystem* system : _systems) {
         if (!system->IsDestroyed())
             system->BuildMesh(camera);

@@ -1,8 +1,8 @@
 #pragma once
-// The scene's live particle systems. Their meshes are rebuilt in the render stage, after
-// the camera brain has placed the camera, so billboards face the camera of this frame; the
-// renderer must draw after this module's render-stage handler (it is subscribed when the
-// first system wakes).
+// The scene's live particle systems. Their meshes are rebuilt when a renderer starts drawing
+// (RenderWorld::OnBeforeRender), after the camera brain has placed the camera, so billboards
+// face the camera being drawn and hold this frame's particles whether the renderer runs in
+// the render stage or after the frame.
 #include <vector>
 
 #include "platform/core/Event.h"
@@ -26,7 +26,7 @@ public:
     void BuildMeshes();
 
 private:
-    Scene& _scene;
+    RenderWorld& _render;
     EventToken _renderToken = 0;
     std::vector<ParticleSystem*> _systems;
 };

@@ -1,6 +1,9 @@
 #pragma once
 // A renderer draws a scene's RenderWorld into a target: every enabled camera in depth order,
-// then the 2D overlays. The platform calls Render from the scene's render stage.
+// then the 2D overlays. The platform calls Render from the scene's render stage or after
+// Scene::Frame returns; either way a renderer sets the world's screen size and raises
+// RenderWorld::OnBeforeRender before it reads anything, which is where the UI and the
+// particles build their lists.
 #include <string_view>
 
 namespace platform {

@@ -1,8 +1,11 @@
 #include "platform/render/MeshPrimitives.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -14,6 +17,8 @@ void PrimitiveDesc::Reflect(FieldVisitor& v) {
     v("tubeRadius", tubeRadius);
     v("segments", segments);
     v("rings", rings);
+    v("path", path);
+    v("radii", radii);
 }
 
 namespace MeshPrimitives {
@@ -71,6 +76,20 @@ public:
             }
         }
     }
+    // A disc of `radius` around `centre` facing `n`, spanned by the unit axes u and w.
+    void Cap(const glm::vec3& centre, const glm::vec3& n, const glm::vec3& u, const glm::vec3& w,
+             float radius, int segments) {
+        std::uint32_t mid = Vertex(centre, n, {0.5f, 0.5f});
+        for (int s = 0; s <= segments; ++s) {
+            float phi = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+            float c = std::cos(phi), sn = std::sin(phi);
+            Vertex(centre + radius * (c * u + sn * w), n, {0.5f + 0.5f * c, 0.5f + 0.5f * sn});
+        }
+        for (int s = 0; s < segments; ++s) {
+            Triangle(mid, mid + 1 + static_cast<std::uint32_t>(s),
+                     mid + 2 + static_cast<std::uint32_t>(s));
+        }
+    }
     // A disc cap at height y facing `ny` (+1 or -1).
     void Cap(float radius, float y, float ny, int segments) {
         std::uint32_t centre = Vertex({0, y, 0}, {0, ny, 0}, {0.5f, 0.5f});
@@ -97,6 +116,31 @@ void Require(bool ok, const char* what) {
 
 float Frac(int i, int n) {
     return static_cast<float>(i) / static_cast<float>(n);
+}
+
+// Uniform Catmull-Rom from p1 (t = 0) to p2 (t = 1).
+glm::vec3 CatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2,
+                     const glm::vec3& p3, float t) {
+    float t2 = t * t, t3 = t2 * t;
+    return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                   (3.0f * p1 - p0 - 3.0f * p2 + p3) * t3);
+}
+
+// The radius at fraction f of the length: `radii` spread evenly from 0 to 1.
+float RadiusAt(const std::vector<float>& radii, float radius, float f) {
+    if (radii.empty())
+        return radius;
+    if (radii.size() == 1)
+        return radii[0];
+    float x = glm::clamp(f, 0.0f, 1.0f) * static_cast<float>(radii.size() - 1);
+    std::size_t i = std::min(static_cast<std::size_t>(x), radii.size() - 2);
+    return glm::mix(radii[i], radii[i + 1], x - static_cast<float>(i));
+}
+
+// Any unit vector perpendicular to the unit vector t.
+glm::vec3 Perpendicular(const glm::vec3& t) {
+    glm::vec3 axis = std::abs(t.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    return glm::normalize(axis - t * glm::dot(axis, t));
 }
 
 }  // namespace
@@ -272,6 +316,87 @@ void Quad(Mesh& mesh, const glm::vec2& size) {
     b.QuadFace(a, a + 1, a + 2, a + 3);
 }
 
+void Tube(Mesh& mesh, const std::vector<glm::vec3>& path, float baseRadius,
+          const std::vector<float>& radii, int segments, int rings) {
+    Require(baseRadius >= 0, "tube radius must not be negative");
+    for (float r : radii)
+        Require(r >= 0, "tube radii must not be negative");
+    Require(segments >= 3 && rings >= 1, "tube needs at least 3 segments and 1 ring per span");
+    // Repeated points would give the curve a zero-length tangent.
+    std::vector<glm::vec3> points;
+    for (const glm::vec3& p : path) {
+        if (points.empty() || glm::distance(p, points.back()) > 1e-5f)
+            points.push_back(p);
+    }
+    Require(points.size() >= 2, "tube needs a path of at least 2 distinct points");
+
+    // Centre line: the curve through every point, ends continued straight.
+    const std::size_t spans = points.size() - 1;
+    std::vector<glm::vec3> centres;
+    centres.reserve(spans * static_cast<std::size_t>(rings) + 1);
+    for (std::size_t i = 0; i < spans; ++i) {
+        const glm::vec3& p1 = points[i];
+        const glm::vec3& p2 = points[i + 1];
+        glm::vec3 p0 = i > 0 ? points[i - 1] : 2.0f * p1 - p2;
+        glm::vec3 p3 = i + 2 < points.size() ? points[i + 2] : 2.0f * p2 - p1;
+        for (int r = 0; r < rings; ++r)
+            centres.push_back(CatmullRom(p0, p1, p2, p3, Frac(r, rings)));
+    }
+    centres.push_back(points.back());
+    const std::size_t n = centres.size();
+
+    std::vector<float> along(n, 0.0f);
+    for (std::size_t i = 1; i < n; ++i)
+        along[i] = along[i - 1] + glm::distance(centres[i], centres[i - 1]);
+    const float length = along.back();
+    std::vector<glm::vec3> tangents(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        glm::vec3 d = centres[std::min(i + 1, n - 1)] - centres[i > 0 ? i - 1 : 0];
+        tangents[i] = glm::dot(d, d) > 1e-12f ? glm::normalize(d)
+                                              : (i > 0 ? tangents[i - 1] : glm::vec3(0, 0, 1));
+    }
+    std::vector<float> radius(n);
+    for (std::size_t i = 0; i < n; ++i)
+        radius[i] = RadiusAt(radii, baseRadius, length > 0 ? along[i] / length : 0.0f);
+
+    Builder b(mesh);
+    glm::vec3 normal = Perpendicular(tangents[0]);
+    // The cross-section axes at both ends, which the caps share.
+    glm::vec3 startAxes[2], endAxes[2];
+    std::uint32_t first = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec3& t = tangents[i];
+        // Parallel transport: the frame turns only as much as the curve does, so the
+        // surface does not twist about the centre line.
+        glm::vec3 carried = normal - t * glm::dot(normal, t);
+        normal = glm::dot(carried, carried) > 1e-10f ? glm::normalize(carried) : Perpendicular(t);
+        glm::vec3 binormal = glm::cross(t, normal);
+        // Where the radius changes the surface leans; its normal tilts against the growth.
+        std::size_t lo = i > 0 ? i - 1 : 0, hi = std::min(i + 1, n - 1);
+        float ds = along[hi] - along[lo];
+        float slope = ds > 1e-6f ? (radius[hi] - radius[lo]) / ds : 0.0f;
+        float v = length > 0 ? along[i] / length : 0.0f;
+        for (int s = 0; s <= segments; ++s) {
+            float phi = 2.0f * kPi * Frac(s, segments);
+            glm::vec3 radial = std::cos(phi) * normal + std::sin(phi) * binormal;
+            std::uint32_t idx =
+                b.Vertex(centres[i] + radial * radius[i], glm::normalize(radial - slope * t),
+                         {Frac(s, segments), v});
+            if (i == 0 && s == 0)
+                first = idx;
+        }
+        if (i == 0) {
+            startAxes[0] = normal;
+            startAxes[1] = binormal;
+        }
+        endAxes[0] = normal;
+        endAxes[1] = binormal;
+    }
+    b.Grid(first, static_cast<int>(n - 1), segments);
+    b.Cap(centres.front(), -tangents.front(), startAxes[0], startAxes[1], radius.front(), segments);
+    b.Cap(centres.back(), tangents.back(), endAxes[0], endAxes[1], radius.back(), segments);
+}
+
 void Build(const PrimitiveDesc& d, Mesh& mesh) {
     switch (d.primitive) {
         case PrimitiveType::None: {
@@ -294,6 +419,8 @@ void Build(const PrimitiveDesc& d, Mesh& mesh) {
             return Plane(mesh, {d.size.x, d.size.z}, d.rings);
         case PrimitiveType::Quad:
             return Quad(mesh, {d.size.x, d.size.y});
+        case PrimitiveType::Tube:
+            return Tube(mesh, d.path, d.radius, d.radii, d.segments, d.rings);
     }
     throw std::invalid_argument("mesh primitive: unknown primitive type");
 }

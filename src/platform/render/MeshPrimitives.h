@@ -12,17 +12,23 @@
 //             around the tube
 //   Plane     size.x by size.z in the xz plane facing +y, rings subdivisions a side
 //   Quad      size.x by size.y in the xy plane facing -z (towards a camera looking along +z)
+//   Tube      along a smooth curve through `path` (node space, not centred), capped at both
+//             ends; its radius runs through `radii` spread evenly over the length (empty:
+//             `radius` all along); segments around, rings cross-sections per span between
+//             two path points; v runs 0 to 1 from the first point to the last
+#include <vector>
+
 #include "platform/core/Reflect.h"
 #include "platform/render/Mesh.h"
 
 namespace platform {
 
-enum class PrimitiveType { None, Box, Sphere, Cylinder, Cone, Capsule, Torus, Plane, Quad };
+enum class PrimitiveType { None, Box, Sphere, Cylinder, Cone, Capsule, Torus, Plane, Quad, Tube };
 
 template <>
 struct EnumNames<PrimitiveType> {
     static constexpr const char* names[] = {"None",    "Box",   "Sphere", "Cylinder", "Cone",
-                                            "Capsule", "Torus", "Plane",  "Quad"};
+                                            "Capsule", "Torus", "Plane",  "Quad",     "Tube"};
 };
 
 // A primitive as data (prefabs author it on a MeshFilter).
@@ -34,6 +40,8 @@ struct PrimitiveDesc {
     float tubeRadius = 0.25f;
     int segments = 24;
     int rings = 12;
+    std::vector<glm::vec3> path;  // Tube only
+    std::vector<float> radii;     // Tube only
 
     void Reflect(FieldVisitor& v);
     bool operator==(const PrimitiveDesc&) const = default;
@@ -52,6 +60,8 @@ void Torus(Mesh& mesh, float radius = 0.5f, float tubeRadius = 0.2f, int segment
            int rings = 12);
 void Plane(Mesh& mesh, const glm::vec2& size = glm::vec2(10.0f), int subdivisions = 1);
 void Quad(Mesh& mesh, const glm::vec2& size = glm::vec2(1.0f));
+void Tube(Mesh& mesh, const std::vector<glm::vec3>& path, float radius = 0.5f,
+          const std::vector<float>& radii = {}, int segments = 16, int rings = 8);
 
 // Builds the described primitive; None leaves an empty mesh. Throws std::invalid_argument for
 // sizes or counts that cannot make a mesh (negative sizes, fewer than 3 segments...).

@@ -136,16 +136,16 @@ bool Contains(const Node& root, const Node* target) {
 
 }  // namespace
 
+// The render world is made first, so it outlives this module (a scene destroys its modules
+// newest first).
 UISystem::UISystem(Scene& scene) : _scene(scene), _render(scene.Module<RenderWorld>()) {
     _render.AddOverlay(&_drawList, 100);
-    _renderToken = scene.OnRenderStage.Subscribe([this] { BuildDrawList(); });
+    _renderToken = _render.OnBeforeRender.Subscribe([this] { BuildDrawList(); });
 }
 
-// The overlay stays registered: modules are destroyed together with their scene, in an
-// order that is not ours to know, so the render world may already be gone here; it never
-// draws again either way.
 UISystem::~UISystem() {
-    _scene.OnRenderStage.Unsubscribe(&_renderToken);
+    _render.OnBeforeRender.Unsubscribe(&_renderToken);
+    _render.RemoveOverlay(&_drawList);
     Input::OnPointer().Unsubscribe(&_inputToken);
 }
 

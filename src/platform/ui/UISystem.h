@@ -7,9 +7,11 @@
 // earlier siblings before later ones. Pointers hit in the reverse order: the last thing
 // drawn under the pointer is hit first.
 //
-// The draw list is rebuilt in the scene's render stage (or when BuildDrawList is called):
-// the renderer must draw after that. Layout also runs before routing pointer events and
-// before looking rectangles up, so they see this frame's positions.
+// The draw list is rebuilt when a renderer starts drawing (RenderWorld::OnBeforeRender), or
+// when BuildDrawList is called, so whatever draws it sees this moment's UI: a renderer
+// called from the render stage (in any order among its handlers) or after the frame (past
+// end-of-frame routines and deferred destroys). Layout also runs before routing pointer
+// events and before looking rectangles up, so they see this frame's positions.
 #include <array>
 #include <cstdint>
 #include <optional>

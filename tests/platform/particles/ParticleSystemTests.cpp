@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/NullRenderer.h"
 
 namespace platform {
 namespace {
@@ -31,13 +32,16 @@ protected:
         setup(*ps);
         ps->Play(false);
     }
+    // Frames drawn after they end, as the game's loop does.
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             Time::Advance(0.0f);
             scene.Frame();
+            renderer.Render(scene, RenderTarget{});
         }
     }
     Scene scene;
+    NullRenderer renderer;
 };
 
 TEST_F(ParticleTest, BurstsEmitTheirCountOncePerCycle) {
@@ -270,6 +274,27 @@ TEST_F(ParticleTest, PlayAndStopReachChildSystems) {
     parent->Stop();
     Frames(30);
     EXPECT_TRUE(parent->IsFinished());
+}
+
+TEST_F(ParticleTest, RendererInTheRenderStageDrawsThisFramesParticles) {
+    // Subscribed before any system exists, so it runs before whatever they subscribe.
+    ParticleSystem* ps = nullptr;
+    std::size_t drawn = 0;
+    NullRenderer stageRenderer;
+    scene.OnRenderStage.Subscribe([&] {
+        stageRenderer.Render(scene, RenderTarget{});
+        drawn = ps->GetMesh()->positions.size();
+    });
+    ps = Make();
+    Configure(ps, [](ParticleSystem& p) {
+        p.RateOverTime = 0;
+        p.StartLifetime = {10, 10};
+        p.Bursts = {{0.0f, 5}, {0.11f, 3}};
+    });
+    Frames(1);
+    EXPECT_EQ(drawn, 5u * 4u);
+    Frames(6);  // the second burst lands in frame 7
+    EXPECT_EQ(drawn, 8u * 4u);
 }
 
 TEST_F(ParticleTest, InstanceOfAPlayingSystemHasItsOwnPool) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -86,6 +89,14 @@ PrimitiveDesc Desc(PrimitiveType t, glm::vec3 size, float radius, float height, 
     return d;
 }
 
+PrimitiveDesc TubeDesc(std::vector<glm::vec3> path, float radius, std::vector<float> radii,
+                       int segments, int rings) {
+    PrimitiveDesc d = Desc(PrimitiveType::Tube, {}, radius, 0, 0, segments, rings);
+    d.path = std::move(path);
+    d.radii = std::move(radii);
+    return d;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ClosedPrimitive,
     ::testing::Values(
@@ -115,7 +126,18 @@ INSTANTIATE_TEST_SUITE_P(
                    Desc(PrimitiveType::Torus, {}, 2.0f, 0, 0.5f, 96, 48),
                    2.0f * kPi* kPi * 2.0f * 0.25f,
                    0.01f,
-                   {5, 1, 5}}),
+                   {5, 1, 5}},
+        // A straight tube is a cylinder along z; with a radius profile, a cone's frustum.
+        ClosedCase{"Tube",
+                   TubeDesc({{0, 0, -1}, {0, 0, 0}, {0, 0, 1}}, 0.5f, {}, 96, 4),
+                   kPi * 0.25f * 2.0f,
+                   0.002f,
+                   {1, 1, 2}},
+        ClosedCase{"TaperedTube",
+                   TubeDesc({{0, 0, -1}, {0, 0, 1}}, 9.0f, {0.2f, 0.6f}, 96, 8),
+                   kPi * 2.0f / 3.0f * (0.04f + 0.12f + 0.36f),
+                   0.002f,
+                   {1.2f, 1.2f, 2}}),
     [](const auto& info) { return info.param.name; });
 
 struct FlatCase {
@@ -156,6 +178,52 @@ INSTANTIATE_TEST_SUITE_P(
         FlatCase{"Quad", Desc(PrimitiveType::Quad, {2, 5, 0}, 0, 0, 0, 0, 0), {0, 0, -1}, 10.0f}),
     [](const auto& info) { return info.param.name; });
 
+TEST(MeshPrimitives, BentTubeFollowsItsCurveAndStaysClosed) {
+    // A quarter circle of radius 3 in the xz plane, through 7 points.
+    const float bend = 3.0f, radius = 0.4f;
+    std::vector<glm::vec3> path;
+    for (int i = 0; i <= 6; ++i) {
+        float a = 0.5f * kPi * static_cast<float>(i) / 6.0f;
+        path.push_back({bend * std::cos(a), 0.0f, bend * std::sin(a)});
+    }
+    Mesh mesh;
+    MeshPrimitives::Build(TubeDesc(path, radius, {}, 32, 6), mesh);
+    ASSERT_FALSE(mesh.Indices().empty());
+    // Pappus: the swept disc's area times the length of its centre's path.
+    const float volume = kPi * radius * radius * bend * 0.5f * kPi;
+    EXPECT_NEAR(SignedVolume(mesh), volume, volume * 0.01f);
+    // Every vertex is at most the radius from the arc, and the side reaches it (the curve
+    // through the points strays from the true circle by under a hundredth).
+    float farthest = 0.0f;
+    for (const glm::vec3& p : mesh.positions) {
+        float d = glm::length(glm::vec2(glm::length(glm::vec2(p.x, p.z)) - bend, p.y));
+        ASSERT_LE(d, radius + 0.02f);
+        farthest = std::max(farthest, d);
+    }
+    EXPECT_GT(farthest, radius - 0.02f);
+    // Along the side (normals across the path, unlike the caps'), v runs from 0 at the
+    // first point to 1 at the last.
+    const glm::vec3 startDir = glm::normalize(path[1] - path[0]);
+    const glm::vec3 endDir = glm::normalize(path[6] - path[5]);
+    int starts = 0, ends = 0;
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        const glm::vec3& p = mesh.positions[i];
+        const glm::vec3& n = mesh.normals[i];
+        if (glm::distance(p, path.front()) <= radius + 1e-4f &&
+            std::abs(glm::dot(n, startDir)) < 0.5f) {
+            EXPECT_NEAR(mesh.uvs[i].y, 0.0f, 1e-4f);
+            ++starts;
+        }
+        if (glm::distance(p, path.back()) <= radius + 1e-4f &&
+            std::abs(glm::dot(n, endDir)) < 0.5f) {
+            EXPECT_NEAR(mesh.uvs[i].y, 1.0f, 1e-4f);
+            ++ends;
+        }
+    }
+    EXPECT_EQ(starts, 33);  // one ring of 32 segments and its seam
+    EXPECT_EQ(ends, 33);
+}
+
 TEST(MeshPrimitives, RebuildingKeepsOneSubmeshAndReplacesTheContent) {
     Mesh mesh;
     mesh.submeshes.resize(3);
@@ -176,6 +244,9 @@ TEST(MeshPrimitives, RejectsDescriptionsThatMakeNoMesh) {
         Desc(PrimitiveType::Cylinder, {}, -0.5f, 1, 0, 24, 12),
         Desc(PrimitiveType::Torus, {}, 1, 0.2f, 0, 24, 2),
         Desc(PrimitiveType::Plane, {1, 0, 1}, 0, 0, 0, 24, 0),
+        TubeDesc({{0, 0, 0}, {0, 0, 0}}, 0.5f, {}, 16, 4),
+        TubeDesc({{0, 0, 0}, {0, 0, 1}}, 0.5f, {0.5f, -0.1f}, 16, 4),
+        TubeDesc({{0, 0, 0}, {0, 0, 1}}, 0.5f, {}, 2, 4),
     };
     for (const auto& d : bad) {
         Mesh mesh;

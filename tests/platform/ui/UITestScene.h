@@ -8,6 +8,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/render/NullRenderer.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -38,10 +39,14 @@ protected:
 
     void SetScreen(int w, int h) { scene.Module<RenderWorld>().SetScreenSize(w, h); }
     UISystem& UI() { return scene.Module<UISystem>(); }
+    // One frame drawn after it ends, as the game's loop does.
     void Frame() {
         Time::Advance(0.0f);
         scene.Frame();
+        renderer.Render(scene, RenderTarget{ScreenWidth(), ScreenHeight()});
     }
+    int ScreenWidth() { return scene.Module<RenderWorld>().ScreenWidth(); }
+    int ScreenHeight() { return scene.Module<RenderWorld>().ScreenHeight(); }
 
     Node* AddRect(const std::string& name, Node* parent, const RectDesc& desc) {
         Node* n = scene.CreateNode(name, parent ? parent : canvasNode);
@@ -66,6 +71,7 @@ protected:
     }
 
     Scene scene;
+    NullRenderer renderer;
     Node* canvasNode = nullptr;
     Canvas* canvas = nullptr;
 };

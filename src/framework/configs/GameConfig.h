@@ -6,6 +6,7 @@
 #include "framework/configs/LevelsConfig.h"
 #include "framework/configs/StylesCollection.h"
 #include "framework/configs/VibrationConfig.h"
+#include "snake/body/SnakeConfig.h"
 
 namespace game {
 
@@ -15,9 +16,6 @@ struct AdsConfig {
     void Reflect(platform::FieldVisitor& v) { v("_noThanksDelay", _noThanksDelay); }
 };
 
-struct SnakeConfig {
-    void Reflect(platform::FieldVisitor&) {}
-};
 struct MovementConfig {
     void Reflect(platform::FieldVisitor&) {}
 };
@@ -56,8 +54,10 @@ struct GameConfig {
     // Base levels in order, then the loop list indexed by the absolute index modulo its
     // length (so it starts at entry B mod L). Null past the base list with no loop levels.
     const AssetReference* GetLevelByIndex(int i) const {
-        if (i < BaseLevels.Length()) return BaseLevels.Item(i);
-        if (LoopLevels.Length() == 0) return nullptr;
+        if (i < BaseLevels.Length())
+            return BaseLevels.Item(i);
+        if (LoopLevels.Length() == 0)
+            return nullptr;
         return LoopLevels.Item(i % LoopLevels.Length());
     }
 

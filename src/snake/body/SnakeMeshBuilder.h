@@ -1,0 +1,70 @@
+#pragma once
+// Builds the body tube off the main thread: BuildMesh (update step) copies the nodes and starts
+// the job, GetNewMesh (late update step) waits for it and hands its arrays out until the
+// release callback is called. One build per collection; the arrays are reused from frame to
+// frame and grow only when the body does.
+#include <cstdint>
+#include <functional>
+#include <glm/glm.hpp>
+#include <span>
+#include <vector>
+
+#include "platform/jobs/JobHandle.h"
+#include "snake/body/GenerateMeshJob.h"
+#include "snake/body/SimpleRect.h"
+#include "snake/body/SnakeNode.h"
+
+namespace platform {
+class JobSystem;
+class Node;
+}  // namespace platform
+
+namespace game {
+
+class SnakeMeshBuilder {
+public:
+    // diameter: the body's diameter at thickness 1 (it sets the texture period);
+    // diameterMultiplier: the ring radius at thickness 1. Throws std::invalid_argument for
+    // fewer than 1 vertex per node. Jobs run on the default pool unless one is given.
+    SnakeMeshBuilder(int verticesInNode, const SimpleRect& uvRect, float diameter,
+                     float diameterMultiplier, const platform::Node& snake,
+                     platform::JobSystem* jobs = nullptr);
+    // Disposes: waits for a running build.
+    ~SnakeMeshBuilder();
+    SnakeMeshBuilder(const SnakeMeshBuilder&) = delete;
+    SnakeMeshBuilder& operator=(const SnakeMeshBuilder&) = delete;
+
+    // Starts a build; an empty list or a disposed builder does nothing, so the last mesh stays.
+    void BuildMesh(const SnakeNodeList& nodes);
+    // Waits for the current build and hands out its arrays, valid until the next BuildMesh,
+    // with a callback that releases them. False, with empty outputs and no callback, when
+    // there is nothing to hand out or the builder is disposed.
+    bool GetNewMesh(std::span<const glm::vec3>& vertices, std::span<const glm::vec2>& uv,
+                    std::span<const std::uint32_t>& triangles, std::function<void()>& onCanDispose);
+    // Waits for a running build, frees every array; later builds and collections do nothing.
+    void Dispose();
+    bool IsDisposed() const { return _isDisposed; }
+
+    int RingSize() const { return static_cast<int>(_nodeBaseVertices.size()); }
+    const std::vector<glm::vec3>& NodeBaseVertices() const { return _nodeBaseVertices; }
+    const std::vector<float>& UVMapX() const { return _uvMapX; }
+    float TextureTilingPeriod() const { return _textureTilingPeriod; }
+
+private:
+    void DisposeCurrentJobData();
+
+    std::vector<glm::vec3> _nodeBaseVertices;
+    float _diameterMultiplier;
+    float _nodeCircleLength;
+    std::vector<float> _uvMapX;
+    float _textureTilingPeriod;
+    const platform::Node& _snake;
+    GenerateMeshJob _generateMeshJob;
+    platform::JobHandle _generateMeshJobHandle;
+    bool _isDisposed = false;
+    // The current build's arrays are there to hand out (built and not yet released).
+    bool _hasJobData = false;
+    platform::JobSystem* _jobs;
+};
+
+}  // namespace game

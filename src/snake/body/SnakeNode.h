@@ -1,0 +1,56 @@
+#pragma once
+// One link of a snake's body. Nodes are shared by reference between the model, the physics
+// parts, the view and the finish models, so the list holds shared pointers.
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "snake/body/SnakeNodeStruct.h"
+
+namespace game {
+
+class SnakeNode {
+public:
+    explicit SnakeNode(const glm::vec3& position) : Position(position) {}
+
+    glm::vec3 Position;
+    // z at the previous position-effect pass; the wiggle only acts on nodes that moved.
+    float PreviousPositionZ = 0.0f;
+    // Head: direction of travel. Body: from the node towards its predecessor.
+    glm::vec3 Direction{0.0f, 0.0f, 1.0f};
+    // Distance along the body from the head, world units.
+    float NodeLength = 0.0f;
+    // Factor on the link to the predecessor; 1 is full spacing.
+    float DistanceScale = 1.0f;
+    float NodeScale = 1.0f;
+    float EffectNodeScale = 1.0f;
+
+    // Refreshes the cached record and returns a copy of it.
+    SnakeNodeStruct GetStruct() {
+        SnakeNodeStruct copy;
+        GetStruct(copy);
+        return copy;
+    }
+    // The same, written into `out` in place. Both records are filled straight from the fields:
+    // copying through a temporary costs more than the copy itself in the mesh build.
+    void GetStruct(SnakeNodeStruct& out) {
+        _struct.SetData(*this);
+        out.SetData(*this);
+    }
+
+private:
+    SnakeNodeStruct _struct;
+};
+
+inline void SnakeNodeStruct::SetData(const SnakeNode& node) {
+    Position = node.Position;
+    Direction = node.Direction;
+    NodeLength = node.NodeLength;
+    NodeScale = node.NodeScale;
+    EffectNodeScale = node.EffectNodeScale;
+}
+
+// Index 0 is the head, the last element the tail.
+using SnakeNodeList = std::vector<std::shared_ptr<SnakeNode>>;
+
+}  // namespace game

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#include "testing/AllocationCounter.h"
+#include "platform/core/Node.h"
+#include "platform/jobs/JobSystem.h"
+#include "snake/body/GenerateMeshJob.h"
+#include "snake/body/SnakeMeshBuilder.h"
+
+using namespace game;
+
+namespace {
+
+constexpr float PI = 3.14159265f;
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-5f) {
+    EXPECT_NEAR(glm::distance(a, b), 0.0f, eps)
+        << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z
+        << ")";
+}
+
+class SnakeMeshTest : public ::testing::Test {
+protected:
+    void Make(int verticesInNode, SimpleRect rect = {}, float diameter = 1.0f,
+              float radius = 0.5f) {
+        builder =
+            std::make_unique<SnakeMeshBuilder>(verticesInNode, rect, diameter, radius, root, &jobs);
+    }
+    void AddNode(const glm::vec3& p, const glm::vec3& direction = {0, 0, 1}, float length = 0.0f,
+                 float scale = 1.0f) {
+        auto n = std::make_shared<SnakeNode>(p);
+        n->Direction = direction;
+        n->NodeLength = length;
+        n->NodeScale = scale;
+        nodes.push_back(n);
+    }
+    // Builds and collects; returns false if nothing was handed out.
+    bool Build() {
+        builder->BuildMesh(nodes);
+        return Collect();
+    }
+    bool Collect() { return builder->GetNewMesh(vertices, uvs, triangles, release); }
+
+    platform::JobSystem jobs{2};
+    platform::Node root{"Snake"};
+    std::unique_ptr<SnakeMeshBuilder> builder;
+    SnakeNodeList nodes;
+    std::span<const glm::vec3> vertices;
+    std::span<const glm::vec2> uvs;
+    std::span<const std::uint32_t> triangles;
+    std::function<void()> release;
+};
+
+TEST_F(SnakeMeshTest, RingTemplateRestsOnTheNode) {
+    Make(4);
+    const std::vector<glm::vec3> expected = {
+        {-1, 1, 0}, {0, 2, 0}, {1, 1, 0}, {0, 0, 0}, {-1, 1, 0}};
+    ASSERT_EQ(builder->NodeBaseVertices().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ExpectNear(builder->NodeBaseVertices()[i], expected[i]);
+    EXPECT_EQ(builder->UVMapX(), (std::vector<float>{0.0f, 0.25f, 0.5f, 0.75f, 1.0f}));
+}
+
+TEST_F(SnakeMeshTest, ThreeNodesGiveAStripAndATailCap) {
+    Make(4);
+    for (int k = 0; k < 3; ++k)
+        AddNode({0, 0, -static_cast<float>(k)});
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(vertices.size(), 15u);
+    std::vector<std::uint32_t> expected;
+    for (std::uint32_t j = 0; j <= 8; ++j) {
+        for (std::uint32_t i : {j, j + 1, j + 5, j + 1, j + 6, j + 5})
+            expected.push_back(i);
+    }
+    for (std::uint32_t i : {10u, 11u, 12u, 10u, 12u, 13u})
+        expected.push_back(i);
+    ASSERT_EQ(expected.size(), 60u);
+    EXPECT_EQ(std::vector<std::uint32_t>(triangles.begin(), triangles.end()), expected);
+}
+
+struct IndexCase {
+    std::size_t nodes, ring, expected;
+};
+
+class TriangleCountTest : public ::testing::TestWithParam<IndexCase> {};
+
+TEST_P(TriangleCountTest, IndexCountCoversStripAndCap) {
+    const IndexCase& c = GetParam();
+    EXPECT_EQ(GenerateMeshJob::TriangleIndexCount(c.nodes, c.ring), c.expected);
+}
+
+// A single ring is the cap alone; rings of 3 points or fewer get no cap.
+INSTANTIATE_TEST_SUITE_P(Cases, TriangleCountTest,
+                         ::testing::Values(IndexCase{3, 5, 60}, IndexCase{1, 5, 6},
+                                           IndexCase{1, 17, 42}, IndexCase{2, 3, 12},
+                                           IndexCase{1, 3, 0}, IndexCase{0, 5, 0},
+                                           IndexCase{20, 13, 6 * (260 - 13 - 1) + 30}));
+
+TEST_F(SnakeMeshTest, IndexListFollowsTheNodeCount) {
+    Make(4);
+    for (int k = 0; k < 3; ++k)
+        AddNode({0, 0, -static_cast<float>(k)});
+    ASSERT_TRUE(Build());
+    const std::vector<std::uint32_t> three(triangles.begin(), triangles.end());
+    release();
+    nodes.resize(1);
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(std::vector<std::uint32_t>(triangles.begin(), triangles.end()),
+              (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
+    release();
+    for (int k = 1; k < 4; ++k)
+        AddNode({0, 0, -static_cast<float>(k)});
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(triangles.size(), GenerateMeshJob::TriangleIndexCount(4, 5));
+    release();
+    nodes.resize(3);
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(std::vector<std::uint32_t>(triangles.begin(), triangles.end()), three);
+}
+
+TEST_F(SnakeMeshTest, SingleNodeIsCappedWithoutOverrunningItsIndexArray) {
+    Make(16);
+    AddNode({0, 0, 0});
+    ASSERT_TRUE(Build());
+    ASSERT_EQ(triangles.size(), 42u);
+    EXPECT_EQ(triangles[0], 0u);
+    EXPECT_EQ(triangles[1], 1u);
+    EXPECT_EQ(triangles[41], 15u);
+    for (std::uint32_t i : triangles)
+        EXPECT_LT(i, vertices.size());
+}
+
+TEST_F(SnakeMeshTest, RingsAreTurnedToTheNodeDirectionAndSizedByThickness) {
+    Make(4, {}, 1.0f, 0.5f);
+    AddNode({0, 0, 0}, {0, 0, 1}, 0.0f, 2.0f);  // radius 1
+    AddNode({3, 0, 0}, {1, 0, 0}, 0.0f, 1.0f);  // facing +x: its left is +z
+    nodes[1]->EffectNodeScale = 2.0f;
+    AddNode({0, 0, 5}, {0, 0, 0}, 0.0f, 1.0f);   // no direction: no rotation
+    AddNode({9, 1, 9}, {0, 0, 1}, 0.0f, 0.0f);   // zero thickness: collapses to the node
+    AddNode({0, 0, 0}, {0, 2, 0}, 0.0f, 1.0f);   // straight up: +x stays the right
+    AddNode({0, 0, 0}, {0, 0, -3}, 0.0f, 1.0f);  // backwards, not unit length: left is +x
+    ASSERT_TRUE(Build());
+    ExpectNear(vertices[0], {-1, 1, 0});
+    ExpectNear(vertices[1], {0, 2, 0});
+    ExpectNear(vertices[5], {3, 1, 1});
+    ExpectNear(vertices[6], {3, 2, 0});
+    ExpectNear(vertices[7], {3, 1, -1});
+    ExpectNear(vertices[8], {3, 0, 0});
+    ExpectNear(vertices[10], {-0.5f, 0.5f, 5});
+    for (std::size_t i = 15; i < 20; ++i)
+        ExpectNear(vertices[i], {9, 1, 9});
+}
+
+TEST_F(SnakeMeshTest, VerticesAreInTheRootsFrame) {
+    root.SetLocalPosition({0, 0, 10});
+    Make(4);
+    AddNode({0, 0, 10});
+    ASSERT_TRUE(Build());
+    ExpectNear(vertices[3], {0, 0, 0});
+}
+
+TEST_F(SnakeMeshTest, TextureRepeatsOncePerPeriodAlongTheBody) {
+    // Rectangle (0, 0)-(1, 0.5) on a tube of diameter 2: period 2π / 2 = π.
+    SimpleRect rect;
+    rect._minPoint = {0.0f, 0.0f};
+    rect._maxPoint = {1.0f, 0.5f};
+    Make(4, rect, 2.0f, 1.0f);
+    EXPECT_NEAR(builder->TextureTilingPeriod(), PI, 1e-5f);
+    AddNode({0, 0, 0}, {0, 0, 1}, 0.0f);
+    AddNode({0, 0, -PI}, {0, 0, 1}, PI);
+    AddNode({0, 0, -PI * 1.5f}, {0, 0, 1}, PI * 1.5f);
+    ASSERT_TRUE(Build());
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_FLOAT_EQ(uvs[i].x, 0.25f * static_cast<float>(i));
+        EXPECT_FLOAT_EQ(uvs[i].y, 1.0f);
+        EXPECT_NEAR(uvs[5 + i].y, 0.0f, 1e-6f);
+        EXPECT_NEAR(uvs[10 + i].y, -0.5f, 1e-6f);
+    }
+}
+
+TEST_F(SnakeMeshTest, EachBuildIsHandedOutUntilReleased) {
+    Make(4);
+    AddNode({0, 0, 0});
+    AddNode({0, 0, -1});
+    ASSERT_TRUE(Build());
+    ASSERT_TRUE(release);
+    const glm::vec3 first = vertices[0];
+    EXPECT_TRUE(Collect());  // not released yet: the same build again
+    ExpectNear(vertices[0], first);
+    release();
+    EXPECT_FALSE(Collect());
+    EXPECT_TRUE(vertices.empty());
+    EXPECT_FALSE(release);
+
+    // An empty body starts nothing: the mesh on screen stays as it was.
+    SnakeNodeList none;
+    builder->BuildMesh(none);
+    EXPECT_FALSE(Collect());
+}
+
+TEST_F(SnakeMeshTest, BuffersAreReusedAndGrowOnlyWithTheBody) {
+    Make(16);
+    for (int k = 0; k < 40; ++k)
+        AddNode({0, 0, -0.5f * static_cast<float>(k)});
+    ASSERT_TRUE(Build());
+    release();
+    const glm::vec3* data = vertices.data();
+    {
+        AllocationCounter scope;
+        for (int frame = 0; frame < 5; ++frame) {
+            nodes[0]->Position.x += 0.1f;
+            ASSERT_TRUE(Build());
+            release();
+        }
+        // A shorter body fits in the same arrays.
+        nodes.resize(20);
+        ASSERT_TRUE(Build());
+        EXPECT_EQ(vertices.size(), 20u * 17u);
+        release();
+        EXPECT_EQ(scope.Count(), 0);
+    }
+    EXPECT_EQ(vertices.data(), data);
+}
+
+TEST_F(SnakeMeshTest, DisposedBuilderBuildsAndHandsOutNothing) {
+    Make(4);
+    AddNode({0, 0, 0});
+    builder->BuildMesh(nodes);  // a running build is waited for
+    builder->Dispose();
+    EXPECT_TRUE(builder->IsDisposed());
+    EXPECT_FALSE(Collect());
+    AllocationCounter scope;
+    builder->BuildMesh(nodes);
+    EXPECT_EQ(scope.Count(), 0);
+    EXPECT_FALSE(Collect());
+    EXPECT_FALSE(release);
+}
+
+TEST_F(SnakeMeshTest, RebuildingBeforeCollectingWaitsForTheRunningBuild) {
+    Make(16);
+    for (int k = 0; k < 200; ++k)
+        AddNode({0, 0, -0.5f * static_cast<float>(k)});
+    builder->BuildMesh(nodes);
+    nodes[0]->Position = {5, 0, 0};
+    builder->BuildMesh(nodes);
+    ASSERT_TRUE(Collect());
+    ExpectNear(vertices[12], {5, 0, 0});  // the ring's lowest point of the newest build
+}
+
+TEST_F(SnakeMeshTest, RingNeedsAtLeastOneVertex) {
+    EXPECT_THROW(Make(0), std::invalid_argument);
+}
+
+}  // namespace

@@ -6,8 +6,30 @@
 #include "framework/InputHandler.h"
 #include "framework/LoadSceneAsync.h"
 #include "framework/PrivacyNotice.h"
+#include "level/BlobsPathGenerator.h"
+#include "level/CollisionHandler.h"
+#include "level/CustomizableBackground.h"
+#include "level/CustomizableElement.h"
+#include "level/CustomizableRoad.h"
+#include "level/CustomizableWater.h"
+#include "level/DisableWithScale.h"
+#include "level/FallingRotationElement.h"
+#include "level/FinishLine.h"
+#include "level/Food.h"
+#include "level/HatPromoObject.h"
+#include "level/LevelController.h"
+#include "level/PathElement.h"
+#include "level/PlayEffectOnCollision.h"
+#include "level/RotationElement.h"
+#include "level/TutorialElement.h"
 #include "level/Vfx.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "snake/body/AlwaysLookAtCamera.h"
+#include "snake/body/SnakeHead.h"
+#include "snake/body/SnakeHeadAnimationEvents.h"
+#include "snake/body/SnakeHeadModel.h"
+#include "snake/body/SnakeViewPreview.h"
+#include "snake/movement/PathSteeringHandler.h"
 
 namespace game {
 
@@ -21,6 +43,29 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<PrivacyNotice>();
     registry.Register<InputHandler>();
     registry.Register<Vfx>();
+    // Level content.
+    registry.Register<LevelController>();
+    registry.Register<CollisionHandler>();
+    registry.Register<Food>();
+    registry.Register<CustomizableElement>();
+    registry.Register<CustomizableRoad>();
+    registry.Register<CustomizableWater>();
+    registry.Register<CustomizableBackground>();
+    registry.Register<DisableWithScale>();
+    registry.Register<PlayEffectOnCollision>();
+    registry.Register<TutorialElement>();
+    registry.Register<HatPromoObject>();
+    registry.Register<PathElement>();
+    registry.Register<RotationElement>();
+    registry.Register<FallingRotationElement>();
+    registry.Register<BlobsPathGenerator>();
+    registry.Register<FinishLine>();
+    registry.Register<SnakeHead>();
+    registry.Register<SnakeHeadAnimationEvents>();
+    registry.Register<SnakeHeadModel>();
+    registry.Register<AlwaysLookAtCamera>();
+    registry.Register<SnakeViewPreview>();
+    registry.Register<PathSteeringHandler>();
 }
 
 }  // namespace game

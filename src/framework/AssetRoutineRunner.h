@@ -2,6 +2,7 @@
 // The second routine runner: asset loads run here so that the stop-all of each level load,
 // issued on the bootstrapper's runner, never cancels them.
 #include "framework/IService.h"
+#include "framework/LoadingTask.h"
 #include "platform/core/Component.h"
 
 namespace game {
@@ -18,6 +19,12 @@ public:
         Routines().StopCoroutine(handle);
     }
     void StopAllCoroutines() override { Routines().StopAllCoroutines(); }
+
+    // A new loading task bound to this runner.
+    template <class T>
+    LoadingTask<T> GetLoadingTask() {
+        return LoadingTask<T>(*this);
+    }
 };
 
 }  // namespace game

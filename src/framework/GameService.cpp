@@ -3,13 +3,29 @@
 #include "framework/InputService.h"
 #include "framework/LevelsMangerService.h"
 #include "framework/PlayerService.h"
+#include "level/ISnakePlayer.h"
+#include "level/LevelController.h"
 #include "snake/control/EnemiesService.h"
 
 namespace game {
 
+void GameService::Init() {
+    // A level can go (developer tools reset it) while play runs: its objects still exist when
+    // it is removed, so the subscriptions to them are dropped then, never after they are freed.
+    _levelRemovedToken = _levels.OnLevelRemoved.Subscribe([this] { DropOutcomeSubscriptions(); });
+}
+
+void GameService::Dispose() {
+    DropOutcomeSubscriptions();
+    _levels.OnLevelRemoved.Unsubscribe(&_levelRemovedToken);
+}
+
 void GameService::LoadGame() {
     _levels.LoadCurrentLevel();
     _player.SpawnPlayer();
+    LevelController* level = _levels.CurrentLevelController();
+    if (level && _player.Player())
+        level->SetCameraToPlayer(_player.Player());
     _input.SetActive(true);
 }
 
@@ -17,12 +33,21 @@ void GameService::StartGame() {
     if (OnGameStarted.HasSubscribers())
         OnGameStarted.Invoke();
     _enemies.SetEnemiesActive(true);
+    DropOutcomeSubscriptions();
     _playing = true;
+    if ((_watchedPlayer = _player.PlayerSnake()))
+        _playerDiedToken =
+            _watchedPlayer->OnPlayerDied.Subscribe([this] { OnPlayerLose_Handler(); });
+    if ((_watchedLevel = _levels.CurrentLevelController())) {
+        _levelDiedToken = _watchedLevel->OnPlayerDied.Subscribe([this] { OnPlayerLose_Handler(); });
+        _levelWonToken = _watchedLevel->OnPlayerWon.Subscribe([this] { OnPlayerWin_Handler(); });
+    }
 }
 
 void GameService::StopGame() {
     _input.EnableInput(false);
     _enemies.SetEnemiesActive(false);
+    DropOutcomeSubscriptions();
     _playing = false;
 }
 
@@ -30,13 +55,29 @@ void GameService::ResetLevel() {
     _levels.LoadCurrentLevel();
 }
 
-void GameService::ReportPlayerWon() {
-    if (_playing && OnPlayerWin.HasSubscribers())
+void GameService::DropOutcomeSubscriptions() {
+    if (_watchedPlayer)
+        _watchedPlayer->OnPlayerDied.Unsubscribe(&_playerDiedToken);
+    if (_watchedLevel) {
+        _watchedLevel->OnPlayerDied.Unsubscribe(&_levelDiedToken);
+        _watchedLevel->OnPlayerWon.Unsubscribe(&_levelWonToken);
+    }
+    _watchedPlayer = nullptr;
+    _watchedLevel = nullptr;
+}
+
+void GameService::OnPlayerWin_Handler() {
+    if (OnPlayerWin.HasSubscribers())
         OnPlayerWin.Invoke();
 }
 
-void GameService::ReportPlayerDied() {
-    if (_playing && OnPlayerLose.HasSubscribers())
+void GameService::OnPlayerLose_Handler() {
+    // The snake removes its own root component once it has reported its death; nothing may
+    // stay subscribed to it, even when no one ends play on this report.
+    if (_watchedPlayer)
+        _watchedPlayer->OnPlayerDied.Unsubscribe(&_playerDiedToken);
+    _watchedPlayer = nullptr;
+    if (OnPlayerLose.HasSubscribers())
         OnPlayerLose.Invoke();
 }
 

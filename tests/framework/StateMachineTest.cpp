@@ -10,6 +10,7 @@
 #include "framework/ServicesHub.h"
 #include "framework/states/GameStateMachine.h"
 #include "framework/states/GameStates.h"
+#include "level/LevelController.h"
 #include "testing/TestDirs.h"
 
 using namespace game;
@@ -56,6 +57,10 @@ protected:
     GameStateMachine& Machine() { return GameBootstrapper::Instance()->GameStateMachine(); }
     ServicesHub& Services() { return GameBootstrapper::Instance()->Services(); }
     GameService& Game() { return Services().Resolve<GameService>(); }
+    // The outcomes come from the level instance: its death volume and its finish.
+    LevelController& Level() {
+        return *Services().Resolve<LevelsMangerService>().CurrentLevelController();
+    }
 
     std::unique_ptr<GameApp> app;
     std::vector<std::string> log;
@@ -68,8 +73,8 @@ TEST_F(StateMachineTest, LossLeavesGameplayBeforeTheResultAndReportsAfterIt) {
     EXPECT_TRUE(Services().Resolve<InputService>().IsActive());
     ASSERT_EQ(log, (std::vector<std::string>{R"(level_start {"level":1})"}));
     log.clear();
-    Game().ReportPlayerDied();
-    Game().ReportPlayerDied();  // a second report after play stopped reaches nobody
+    Level().OnPlayerDied.Invoke();
+    Level().OnPlayerDied.Invoke();  // a second report after play stopped reaches nobody
     EXPECT_TRUE(Machine().IsIn<ResultState>());
     EXPECT_EQ(log, (std::vector<std::string>{"OnPlayerLost playing=0",
                                              R"(level_completed {"completed":false,"level":1})"}));
@@ -81,7 +86,7 @@ TEST_F(StateMachineTest, LossLeavesGameplayBeforeTheResultAndReportsAfterIt) {
 TEST_F(StateMachineTest, WinReportsTheLevelJustWonAndSavesTheNextIndexFirst) {
     Machine().EnterState<GameplayState>();
     log.clear();
-    Game().ReportPlayerWon();
+    Level().TriggerLevelFinished();
     EXPECT_TRUE(Machine().IsIn<ResultState>());
     EXPECT_EQ(log, (std::vector<std::string>{R"(level_completed {"completed":true,"level":1})",
                                              "OnPlayerWin saved=1"}));
@@ -91,7 +96,7 @@ TEST_F(StateMachineTest, WinReportsTheLevelJustWonAndSavesTheNextIndexFirst) {
 
 TEST_F(StateMachineTest, RestartAfterALossReloadsTheSameLevel) {
     Machine().EnterState<GameplayState>();
-    Game().ReportPlayerDied();
+    Level().OnPlayerDied.Invoke();
     std::vector<std::string> entered;
     auto t = GameStateMachine::OnStateEntered().Subscribe(
         [&](const std::string& s) { entered.push_back(s); });
@@ -105,7 +110,7 @@ TEST_F(StateMachineTest, RestartAfterALossReloadsTheSameLevel) {
 TEST_F(StateMachineTest, GameplaySubscriptionsAreDroppedOnExit) {
     Machine().EnterState<GameplayState>();
     EXPECT_EQ(Game().OnPlayerLose.SubscriberCount(), 1u);
-    Game().ReportPlayerDied();
+    Level().OnPlayerDied.Invoke();
     EXPECT_EQ(Game().OnPlayerLose.SubscriberCount(), 0u);
     EXPECT_EQ(Game().OnPlayerWin.SubscriberCount(), 0u);
 }

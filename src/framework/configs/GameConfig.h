@@ -7,6 +7,7 @@
 #include "framework/configs/StylesCollection.h"
 #include "framework/configs/VibrationConfig.h"
 #include "snake/body/SnakeConfig.h"
+#include "snake/movement/MovementConfig.h"
 
 namespace game {
 
@@ -16,9 +17,6 @@ struct AdsConfig {
     void Reflect(platform::FieldVisitor& v) { v("_noThanksDelay", _noThanksDelay); }
 };
 
-struct MovementConfig {
-    void Reflect(platform::FieldVisitor&) {}
-};
 struct EnemiesConfig {
     float StartEnemyDistance = 40.0f;
     void Reflect(platform::FieldVisitor& v) { v("StartEnemyDistance", StartEnemyDistance); }

@@ -1,0 +1,280 @@
+#include "level/authoring/LevelValidator.h"
+
+#include <fmt/format.h>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "level/CollisionHandler.h"
+#include "level/Food.h"
+#include "level/ILevelFinish.h"
+#include "level/LevelController.h"
+#include "platform/assets/Assets.h"
+#include "platform/assets/PrefabLoader.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/render/MaterialLibrary.h"
+
+namespace game {
+
+namespace {
+
+using nlohmann::json;
+
+class NestedFromAssets final : public platform::PrefabSource {
+public:
+    explicit NestedFromAssets(platform::Assets& assets) : _assets(assets) {}
+    std::shared_ptr<const platform::Node> NestedPrefab(const std::string& path,
+                                                       const platform::DataLocation&) override {
+        return _assets.LoadPrefabShared(path);
+    }
+
+private:
+    platform::Assets& _assets;
+};
+
+std::string BaseName(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Walks the document's nodes, reports nested prefabs whose file does not exist and removes
+// them, so the rest of the level can still be built and checked.
+class PrefabScan {
+public:
+    PrefabScan(platform::Assets& assets, std::string file, std::vector<std::string>& issues)
+        : _assets(assets), _file(std::move(file)), _issues(issues) {}
+
+    void Node(json& node, const std::string& path) {
+        auto children = node.find("children");
+        if (children == node.end() || !children->is_array())
+            return;
+        for (auto it = children->begin(); it != children->end();) {
+            if (!it->is_object()) {
+                ++it;
+                continue;
+            }
+            std::string childPath = path + "/" + NameOf(*it);
+            if (!PrefabExists(*it, childPath)) {
+                it = children->erase(it);
+                continue;
+            }
+            Node(*it, childPath);
+            ++it;
+        }
+    }
+
+    static std::string NameOf(const json& node) {
+        if (auto name = node.find("name"); name != node.end() && name->is_string())
+            return name->get<std::string>();
+        if (auto prefab = node.find("prefab"); prefab != node.end() && prefab->is_string())
+            return BaseName(prefab->get<std::string>());
+        return "Node";
+    }
+
+private:
+    bool PrefabExists(const json& node, const std::string& path) {
+        auto prefab = node.find("prefab");
+        if (prefab == node.end() || !prefab->is_string())
+            return true;
+        const std::string resource = prefab->get<std::string>();
+        try {
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(_assets.FileOf(resource), ec))
+                return true;
+        } catch (const platform::DataError&) {
+            // A path that leaves the asset root names nothing either.
+        }
+        _issues.push_back(
+            fmt::format("{}: node \"{}\": unknown prefab \"{}\"", _file, path, resource));
+        return false;
+    }
+
+    platform::Assets& _assets;
+    std::string _file;
+    std::vector<std::string>& _issues;
+};
+
+// The level controller's references, taken out of the document before it is built so that a
+// reference leading nowhere is reported with the others instead of stopping the build.
+struct ControllerReferences {
+    bool hasController = false;
+    std::optional<std::string> playerRoot, deathTrigger, levelCamera, finishController;
+
+    void Take(json& root) {
+        auto components = root.find("components");
+        if (components == root.end() || !components->is_array())
+            return;
+        for (auto& c : *components) {
+            if (!c.is_object() || c.value("type", "") != LevelController::kTypeName)
+                continue;
+            hasController = true;
+            TakeField(c, "_playerRoot", playerRoot);
+            TakeField(c, "deathTrigger", deathTrigger);
+            TakeField(c, "levelCamera", levelCamera);
+            TakeField(c, "finishController", finishController);
+            return;
+        }
+    }
+
+private:
+    static void TakeField(json& component, const char* name, std::optional<std::string>& out) {
+        auto it = component.find(name);
+        if (it == component.end())
+            return;
+        if (it->is_string())
+            out = it->get<std::string>();
+        component.erase(it);
+    }
+};
+
+// "Water/DeathVolume:CollisionHandler" → the node at the path part.
+platform::Node* NodeOfReference(const platform::Node& root, const std::string& reference) {
+    return root.Find(reference.substr(0, reference.find(':')));
+}
+
+}  // namespace
+
+std::vector<std::string> LevelValidator::Check(std::string_view levelPath) {
+    std::vector<std::string> issues;
+    const std::string file = std::string(levelPath) + ".json";
+    json document;
+    try {
+        document = *_assets.LoadJson(levelPath);
+    } catch (const platform::DataError& e) {
+        issues.emplace_back(e.what());
+        return issues;
+    }
+    if (!document.is_object()) {
+        issues.push_back(file + ": a level is one JSON object (its root node)");
+        return issues;
+    }
+    const std::string rootName = document.contains("name") && document["name"].is_string()
+                                     ? document["name"].get<std::string>()
+                                     : BaseName(std::string(levelPath));
+    PrefabScan(_assets, file, issues).Node(document, rootName);
+    ControllerReferences refs;
+    refs.Take(document);
+
+    std::unique_ptr<platform::Node> tree;
+    try {
+        NestedFromAssets nested(_assets);
+        platform::PrefabLoader loader(_assets.Components(), &nested);
+        tree = loader.Build(document, file);
+    } catch (const platform::DataError& e) {
+        issues.emplace_back(e.what());
+        return issues;
+    }
+
+    if (!refs.hasController) {
+        issues.push_back(
+            fmt::format("{}: node \"{}\": the level root has no LevelController", file, rootName));
+    } else {
+        auto missing = [&](const char* what, const char* field,
+                           const std::optional<std::string>& ref) {
+            if (ref) {
+                issues.push_back(
+                    fmt::format("{}: node \"{}\": missing {}: LevelController.{} "
+                                "names \"{}\", which is not in the level",
+                                file, rootName, what, field, *ref));
+            } else {
+                issues.push_back(
+                    fmt::format("{}: node \"{}\": missing {}: LevelController.{} "
+                                "is not set",
+                                file, rootName, what, field));
+            }
+        };
+        platform::Node* playerRoot = refs.playerRoot ? tree->Find(*refs.playerRoot) : nullptr;
+        if (!playerRoot)
+            missing("player root", "_playerRoot", refs.playerRoot);
+        platform::Node* death =
+            refs.deathTrigger ? NodeOfReference(*tree, *refs.deathTrigger) : nullptr;
+        if (!death || !death->GetComponent<CollisionHandler>())
+            missing("death volume", "deathTrigger", refs.deathTrigger);
+        platform::Node* camera =
+            refs.levelCamera ? NodeOfReference(*tree, *refs.levelCamera) : nullptr;
+        if (!camera || !camera->GetComponent<platform::VirtualCamera>())
+            missing("level camera", "levelCamera", refs.levelCamera);
+        if (refs.finishController) {
+            platform::Node* finish = NodeOfReference(*tree, *refs.finishController);
+            if (!finish || !finish->GetComponent<ILevelFinish>())
+                missing("finish", "finishController", refs.finishController);
+        }
+    }
+
+    // Created in a scene of its own: what the level's components report while they wake
+    // counts as the level's problem, and its colliders answer the reach tests.
+    std::unique_ptr<platform::MaterialLibrary> materials;
+    platform::MaterialLibrary* previousLibrary = platform::MaterialLibrary::Current();
+    if (!previousLibrary) {
+        materials = std::make_unique<platform::MaterialLibrary>(_assets);
+        platform::MaterialLibrary::SetCurrent(materials.get());
+    }
+    platform::Scene* previousScene = platform::Scene::Current();
+    {
+        platform::Scene scene("LevelCheck");
+        platform::Scene::SetCurrent(&scene);
+        auto token =
+            platform::Log::OnLine().Subscribe([&](platform::LogLevel level, std::string_view line) {
+                if (level == platform::LogLevel::Error)
+                    issues.push_back(fmt::format("{}: {}", file, line));
+            });
+        platform::Node* level = scene.Instantiate(*tree);
+        platform::Log::OnLine().Unsubscribe(token);
+
+        auto& physics = scene.Module<platform::PhysicsWorld>();
+        const platform::LayerMask road = platform::LayerMask::GetMask({"Ground", "Holes"});
+        // The surface under a point, as the distance down from a little above it.
+        auto roadBelow = [&](const glm::vec3& p, float& drop) {
+            platform::RaycastHit hit;
+            const float above = 3.0f;
+            if (!physics.Raycast(p + glm::vec3(0.0f, above, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f),
+                                 50.0f, hit, road))
+                return false;
+            drop = hit.distance - above;
+            return true;
+        };
+        for (Food* food : level->GetComponentsInChildren<Food>(true)) {
+            const platform::Node& node = food->GetNode();
+            const glm::vec3 p = node.Position();
+            float drop = 0.0f;
+            if (!roadBelow(p, drop)) {
+                issues.push_back(fmt::format(
+                    "{}: node \"{}\": food at ({:.2f}, {:.2f}, {:.2f}) is off the road (no Ground "
+                    "or Holes surface under it)",
+                    file, node.Path(), p.x, p.y, p.z));
+            } else if (drop > MAX_FOOD_HEIGHT || drop < -MAX_FOOD_HEIGHT) {
+                issues.push_back(fmt::format(
+                    "{}: node \"{}\": food at ({:.2f}, {:.2f}, {:.2f}) is {:.2f} {} the road, out "
+                    "of reach",
+                    file, node.Path(), p.x, p.y, p.z, drop > 0 ? drop : -drop,
+                    drop > 0 ? "above" : "below"));
+            }
+        }
+        if (refs.playerRoot) {
+            if (platform::Node* playerRoot = level->Find(*refs.playerRoot)) {
+                float drop = 0.0f;
+                const glm::vec3 p = playerRoot->Position();
+                if (!roadBelow(p, drop) || drop > MAX_FOOD_HEIGHT || drop < -MAX_FOOD_HEIGHT) {
+                    issues.push_back(fmt::format(
+                        "{}: node \"{}\": the player root at ({:.2f}, {:.2f}, {:.2f}) is not on "
+                        "the road",
+                        file, playerRoot->Path(), p.x, p.y, p.z));
+                }
+            }
+        }
+    }
+    platform::Scene::SetCurrent(previousScene);
+    if (materials)
+        platform::MaterialLibrary::SetCurrent(previousLibrary);
+    return issues;
+}
+
+}  // namespace game

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "app/GameComponents.h"
+#include "framework/configs/GameConfig.h"
+#include "level/LevelTestWorld.h"
+#include "level/authoring/LevelValidator.h"
+#include "platform/EngineComponents.h"
+#include "platform/assets/Assets.h"
+
+using namespace game;
+using level_tests::LevelTestWorld;
+
+namespace {
+
+// Each expected problem is a set of fragments that one reported line must all contain.
+using Expected = std::vector<std::vector<std::string>>;
+
+struct CheckCase {
+    const char* level;
+    Expected problems;
+};
+
+bool Matches(const std::string& line, const std::vector<std::string>& fragments) {
+    return std::all_of(fragments.begin(), fragments.end(),
+                       [&](const std::string& f) { return line.find(f) != std::string::npos; });
+}
+
+class LevelValidatorTest : public ::testing::TestWithParam<CheckCase> {
+protected:
+    LevelTestWorld world;
+};
+
+TEST_P(LevelValidatorTest, ReportsEveryProblemOfTheLevelAtOnce) {
+    const CheckCase& c = GetParam();
+    LevelValidator validator(world.assets);
+    std::vector<std::string> issues = validator.Check(c.level);
+    std::string all;
+    for (const auto& i : issues)
+        all += "\n  " + i;
+    ASSERT_EQ(issues.size(), c.problems.size()) << c.level << all;
+    for (const auto& expected : c.problems) {
+        EXPECT_TRUE(std::any_of(issues.begin(), issues.end(),
+                                [&](const std::string& line) { return Matches(line, expected); }))
+            << "no line with " << expected[0] << "... in:" << all;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelValidatorTest,
+    ::testing::Values(
+        CheckCase{"Levels/Good", {}},
+        CheckCase{"Levels/UnknownPrefabs",
+                  {{"Levels/UnknownPrefabs.json", "node \"UnknownPrefabs/Gate1\"",
+                    "unknown prefab \"Prefabs/Gate\""},
+                   {"node \"UnknownPrefabs/Group/Roadd\"", "unknown prefab \"Prefabs/Roadd\""}}},
+        CheckCase{"Levels/NoPlayerRoot",
+                  {{"Levels/NoPlayerRoot.json", "missing player root", "\"Start\""}}},
+        CheckCase{"Levels/NoController", {{"Levels/NoController.json", "no LevelController"}}},
+        CheckCase{"Levels/FoodOffRoad",
+                  {{"node \"FoodOffRoad/Beside\"", "off the road"},
+                   {"node \"FoodOffRoad/PastTheEnd\"", "off the road"},
+                   {"node \"FoodOffRoad/Floating\"", "above the road"}}},
+        CheckCase{"Levels/AllWrong",
+                  {{"node \"AllWrong/Ramp\"", "unknown prefab \"Prefabs/Ramp\""},
+                   {"missing player root", "\"Nowhere\""},
+                   {"missing death volume", "deathTrigger is not set"},
+                   {"missing level camera"},
+                   {"node \"AllWrong/Lost\"", "off the road"}}},
+        CheckCase{"Levels/DoesNotExist", {{"Levels/DoesNotExist.json"}}}));
+
+TEST(LevelValidator, AFieldThatDoesNotReadStopsTheCheckWithTheLoadersMessage) {
+    LevelTestWorld world;
+    auto issues = LevelValidator(world.assets).Check("Levels/BadField");
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_NE(issues[0].find("_levelToAdd"), std::string::npos) << issues[0];
+}
+
+// Every level the game can load: the configured lists, the debug level, and every file under
+// Levels/ (test levels included).
+std::vector<std::string> ShippedLevels(platform::Assets& assets) {
+    std::set<std::string> levels;
+    auto config = assets.Load<GameConfig>("Configs/GameConfig");
+    for (const auto& ref : config->BaseLevels._levels)
+        levels.insert(ref.path);
+    for (const auto& ref : config->LoopLevels._levels)
+        levels.insert(ref.path);
+    levels.insert(config->DebugLevel.path);
+    namespace fs = std::filesystem;
+    for (auto& e : fs::recursive_directory_iterator(assets.Root() / "Levels")) {
+        if (e.is_regular_file() && e.path().extension() == ".json") {
+            fs::path relative = fs::relative(e.path(), assets.Root());
+            levels.insert(relative.replace_extension().generic_string());
+        }
+    }
+    return {levels.begin(), levels.end()};
+}
+
+TEST(ShippedLevels, EveryLevelPassesTheCheckAndTheListsAreFull) {
+    platform::Assets assets(COILRUN_ASSET_DIR);
+    platform::RegisterEngineComponents(assets.Components());
+    RegisterGameComponents(assets.Components());
+    auto config = assets.Load<GameConfig>("Configs/GameConfig");
+    EXPECT_GE(config->BaseLevels.Length(), 5);
+    EXPECT_GE(config->LoopLevels.Length(), 3);
+    EXPECT_FALSE(config->DebugLevel.empty());
+    LevelValidator validator(assets);
+    for (const std::string& level : ShippedLevels(assets)) {
+        for (const std::string& issue : validator.Check(level))
+            ADD_FAILURE() << issue;
+    }
+}
+
+}  // namespace

@@ -121,12 +121,36 @@ TEST(FoodRows, ARowWithoutATemplateIsReportedWithItsNode) {
     }
 }
 
-TEST(LevelJson, APlacedPieceStaysOnOneLine) {
-    LevelDocument level = LevelDocument::parse(
-        R"({"name": "L", "children": [{"prefab": "Prefabs/Road", "position": [0, 0, 20.0]}]})");
-    EXPECT_EQ(LevelJson::Format(level),
-              "{\"name\": \"L\", \"children\": [{\"prefab\": \"Prefabs/Road\", \"position\": "
-              "[0, 0, 20]}]}\n");
+struct FormatCase {
+    const char* what;
+    const char* json;
+    const char* text;
+};
+
+class LevelJsonFormatTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(LevelJsonFormatTest, ALevelReadsAsAListOfPlacedPieces) {
+    const FormatCase& c = GetParam();
+    EXPECT_EQ(LevelJson::Format(LevelDocument::parse(c.json)), c.text) << c.what;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, LevelJsonFormatTest,
+    ::testing::Values(
+        FormatCase{"what fits stays on one line, whole numbers as integers",
+                   R"({"name": "L", "children": [{"prefab": "R", "position": [0, 0, 20.0]}]})",
+                   "{\"name\": \"L\", \"children\": [{\"prefab\": \"R\", \"position\": [0, 0, "
+                   "20]}]}\n"},
+        FormatCase{"a long piece wraps under its opening brace; nodes go one a line",
+                   R"({"children": [{"prefab": "Prefabs/Level/RoadBlock", "name": "Road6",
+                       "position": [1.5, 0, 100], "scale": [0.5, 1, 0.3]}, {"name": "A"}]})",
+                   "{\n"
+                   "  \"children\": [\n"
+                   "    {\"prefab\": \"Prefabs/Level/RoadBlock\", \"name\": \"Road6\", "
+                   "\"position\": [1.5, 0, 100],\n"
+                   "     \"scale\": [0.5, 1, 0.3]},\n"
+                   "    {\"name\": \"A\"}\n"
+                   "  ]\n"
+                   "}\n"}));
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/core/Errors.h"
 
@@ -39,10 +40,57 @@ std::string Inline(const LevelDocument& value) {
     return value.dump();
 }
 
+// Packs the members (or elements) onto as few lines as fit, each continuation line starting
+// one column right of the opening bracket, as a hand-written level lays out a placed piece.
+// Empty when some member does not fit on a line of its own.
+std::string Filled(const LevelDocument& value, std::size_t column) {
+    std::vector<std::string> items;
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it)
+            items.push_back(LevelDocument(it.key()).dump() + ": " + Inline(it.value()));
+    } else {
+        // A list of nodes or components reads best one per line.
+        for (const auto& element : value) {
+            if (element.is_structured())
+                return {};
+            items.push_back(Inline(element));
+        }
+    }
+    // Room after an item for what follows it: a comma or the closing bracket, and the comma
+    // that may follow that.
+    constexpr std::size_t tail = 2;
+    const std::size_t start = column + 1;
+    for (const auto& item : items) {
+        if (start + item.size() + tail > LevelJson::LINE_WIDTH)
+            return {};
+    }
+    std::string out(1, value.is_object() ? '{' : '[');
+    std::size_t at = start;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) {
+            if (at + 2 + items[i].size() + tail > LevelJson::LINE_WIDTH) {
+                out += ",\n" + std::string(start, ' ');
+                at = start;
+            } else {
+                out += ", ";
+                at += 2;
+            }
+        }
+        out += items[i];
+        at += items[i].size();
+    }
+    return out + (value.is_object() ? '}' : ']');
+}
+
 void Pretty(const LevelDocument& value, std::size_t indent, std::size_t used, std::string& out) {
     std::string line = Inline(value);
     if (used + line.size() <= LevelJson::LINE_WIDTH || !value.is_structured() || value.empty()) {
         out += line;
+        return;
+    }
+    std::string filled = Filled(value, used);
+    if (!filled.empty()) {
+        out += filled;
         return;
     }
     const std::string pad(indent + 2, ' ');

@@ -14,7 +14,8 @@ void BM_EventDispatch(benchmark::State& state) {
     Event<int> e;
     int sum = 0;
     const int handlers = static_cast<int>(state.range(0));
-    for (int i = 0; i < handlers; ++i) e.Subscribe([&sum](int v) { sum += v; });
+    for (int i = 0; i < handlers; ++i)
+        e.Subscribe([&sum](int v) { sum += v; });
     for (auto _ : state) {
         e.Invoke(1);
         benchmark::DoNotOptimize(sum);
@@ -38,7 +39,8 @@ void BM_RoutineResume(benchmark::State& state) {
     long long counter = 0;
     const int routines = static_cast<int>(state.range(0));
     int owner = 0;
-    for (int i = 0; i < routines; ++i) scheduler.Start(Loop(&counter), &owner);
+    for (int i = 0; i < routines; ++i)
+        scheduler.Start(Loop(&counter), &owner);
     for (auto _ : state) {
         Time::Advance(0.0f);
         scheduler.Tick();
@@ -63,7 +65,8 @@ void BM_RoutinePendingWait(benchmark::State& state) {
     RoutineScheduler scheduler;
     long long counter = 0;
     int owner = 0;
-    for (int i = 0; i < 100; ++i) scheduler.Start(Timed(&counter), &owner);
+    for (int i = 0; i < 100; ++i)
+        scheduler.Start(Timed(&counter), &owner);
     for (auto _ : state) {
         Time::Advance(0.0f);
         scheduler.Tick();
@@ -86,7 +89,8 @@ void BM_SceneFrame(benchmark::State& state) {
     Time::Reset();
     Time::SetFixedStep(1.0f / 60.0f);
     Scene scene;
-    for (int i = 0; i < 1000; ++i) scene.CreateNode("n")->AddComponent<Empty>();
+    for (int i = 0; i < 1000; ++i)
+        scene.CreateNode("n")->AddComponent<Empty>();
     for (auto _ : state) {
         Time::Advance(0.0f);
         scene.Frame();

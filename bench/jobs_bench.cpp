@@ -9,7 +9,7 @@
 namespace {
 
 class TouchJob : public platform::IJob {
-  public:
+public:
     std::vector<float> buffer;
     void Execute() override {
         for (float& v : buffer)

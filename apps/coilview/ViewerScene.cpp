@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/GameComponents.h"
+#include "platform/EngineComponents.h"
 #include "platform/core/Log.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "app/GameComponents.h"
-#include "platform/EngineComponents.h"
 #include "platform/render/RenderWorld.h"
 
 namespace coilview {

@@ -29,6 +29,7 @@
 #include "snake/body/SnakeHeadAnimationEvents.h"
 #include "snake/body/SnakeHeadModel.h"
 #include "snake/body/SnakeViewPreview.h"
+#include "snake/control/SnakePlayer.h"
 #include "snake/movement/PathSteeringHandler.h"
 
 namespace game {
@@ -65,6 +66,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<SnakeHeadModel>();
     registry.Register<AlwaysLookAtCamera>();
     registry.Register<SnakeViewPreview>();
+    registry.Register<SnakePlayer>();
     registry.Register<PathSteeringHandler>();
 }
 

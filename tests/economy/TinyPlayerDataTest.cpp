@@ -21,7 +21,8 @@ protected:
     // Reads what reached the disk, as the next run of the game would.
     void Reopen() {
         PlayerStore::Bind(nullptr);
-        store = std::make_unique<platform::KeyValueStore>(platform::KeyValueStore::Open(dir + "/player.json"));
+        store = std::make_unique<platform::KeyValueStore>(
+            platform::KeyValueStore::Open(dir + "/player.json"));
         PlayerStore::Bind(store.get());
     }
     std::string dir;
@@ -74,7 +75,8 @@ TEST_F(TinyPlayerDataTest, EveryWriteReachesTheDiskAtOnceUnderItsKey) {
 
 TEST_F(TinyPlayerDataTest, AddCoinsRaisesTheNewBalanceOnceAndNeverClamps) {
     std::vector<int> seen;
-    auto token = TinyPlayerData::OnCurrencyChanged.Subscribe([&](int balance) { seen.push_back(balance); });
+    auto token =
+        TinyPlayerData::OnCurrencyChanged.Subscribe([&](int balance) { seen.push_back(balance); });
     TinyPlayerData::AddCoins(50);
     TinyPlayerData::AddCoins(-80);
     TinyPlayerData::OnCurrencyChanged.Unsubscribe(token);

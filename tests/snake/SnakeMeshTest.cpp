@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "testing/AllocationCounter.h"
 #include "platform/core/Node.h"
 #include "platform/jobs/JobSystem.h"
 #include "snake/body/GenerateMeshJob.h"
 #include "snake/body/SnakeMeshBuilder.h"
+#include "testing/AllocationCounter.h"
 
 using namespace game;
 

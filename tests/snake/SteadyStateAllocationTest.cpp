@@ -4,7 +4,6 @@
 #include <memory>
 #include <span>
 
-#include "testing/AllocationCounter.h"
 #include "SnakeTestSupport.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
@@ -14,6 +13,7 @@
 #include "snake/body/SnakeModel.h"
 #include "snake/body/SnakePhysics.h"
 #include "snake/body/SwallowScaleEffect.h"
+#include "testing/AllocationCounter.h"
 
 using namespace game;
 

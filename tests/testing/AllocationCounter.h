@@ -5,7 +5,7 @@
 #include <atomic>
 
 class AllocationCounter {
-  public:
+public:
     AllocationCounter();
     ~AllocationCounter();
     AllocationCounter(const AllocationCounter&) = delete;

@@ -79,7 +79,8 @@ private:
 };
 
 // Derive components from this: it supplies Clone (the copy constructor) and the type name.
-//   class Food : public ComponentT<Food> { public: static constexpr const char* kTypeName = "Food"; ... };
+//   class Food : public ComponentT<Food> { public: static constexpr const char* kTypeName = "Food";
+//   ... };
 template <class Derived, class Base = Component>
 class ComponentT : public Base {
 public:

@@ -4,9 +4,9 @@
 // a handler removed during a raise is not called later in that raise, and a handler added
 // during a raise is first called by the next raise.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <utility>
-#include <deque>
 
 namespace platform {
 
@@ -48,25 +48,29 @@ public:
 
     // Unsubscribes the token and clears it.
     void Unsubscribe(EventToken* token) {
-        if (*token != 0) Unsubscribe(*token);
+        if (*token != 0)
+            Unsubscribe(*token);
         *token = 0;
     }
 
     bool HasSubscribers() const {
         for (const auto& slot : _slots) {
-            if (slot.token != 0) return true;
+            if (slot.token != 0)
+                return true;
         }
         return false;
     }
 
     std::size_t SubscriberCount() const {
         std::size_t n = 0;
-        for (const auto& slot : _slots) n += slot.token != 0 ? 1 : 0;
+        for (const auto& slot : _slots)
+            n += slot.token != 0 ? 1 : 0;
         return n;
     }
 
     void Clear() {
-        for (auto& slot : _slots) slot.token = 0;
+        for (auto& slot : _slots)
+            slot.token = 0;
         if (_raising == 0) {
             _slots.clear();
         } else {
@@ -82,13 +86,15 @@ public:
         struct Guard {
             Event* e;
             ~Guard() {
-                if (--e->_raising == 0 && e->_dirty) e->Compact();
+                if (--e->_raising == 0 && e->_dirty)
+                    e->Compact();
             }
         } guard{this};
         for (std::size_t i = 0; i < count; ++i) {
             // A deque keeps elements in place when handlers subscribe, and removed slots are
             // only erased once no raise is running, so the handler stays valid while it runs.
-            if (_slots[i].token == 0) continue;
+            if (_slots[i].token == 0)
+                continue;
             _slots[i].handler(args...);
         }
     }

@@ -28,11 +28,13 @@ public:
 
     template <class... A>
     static void Debug(fmt::format_string<A...> f, A&&... a) {
-        if (Level() <= LogLevel::Debug) Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
+        if (Level() <= LogLevel::Debug)
+            Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
     }
     template <class... A>
     static void Info(fmt::format_string<A...> f, A&&... a) {
-        if (Level() <= LogLevel::Info) Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+        if (Level() <= LogLevel::Info)
+            Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
     }
     template <class... A>
     static void Warning(fmt::format_string<A...> f, A&&... a) {

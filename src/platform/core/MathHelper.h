@@ -21,17 +21,23 @@ inline vec3 Normalize(const vec3& v) {
 }
 
 // 1 for v >= 0 (zero included), -1 otherwise.
-inline float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+inline float Sign(float v) {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
 
 // Tests the lower bound first, so an inverted range yields lo.
 template <class T>
 inline T Clamp(T v, T lo, T hi) {
-    if (v < lo) return lo;
-    if (v > hi) return hi;
+    if (v < lo)
+        return lo;
+    if (v > hi)
+        return hi;
     return v;
 }
 
-inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+inline float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
 
 inline vec3 Cross(const vec3& a, const vec3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -42,8 +48,12 @@ inline bool Approximately(float a, float b) {
     return glm::abs(b - a) < glm::max(0.000001f * scale, FloatEpsilon * 8.0f);
 }
 
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 // Inverse of Lerp, 0 when the range is empty.
 inline float InverseLerp(float a, float b, float v) {

@@ -23,7 +23,8 @@ Node::~Node() {
 // --- activation ---
 
 void Node::SetActive(bool active) {
-    if (_activeSelf == active) return;
+    if (_activeSelf == active)
+        return;
     _activeSelf = active;
     Node* p = RawParent();
     bool parentActive = p ? p->_activeInHierarchy : (_scene != nullptr);
@@ -50,17 +51,20 @@ void Node::RefreshActive(bool parentActive) {
             _children[i]->RefreshActive(_activeInHierarchy);
         }
     } else {
-        for (std::size_t i = 0; i < _children.size(); ++i) _children[i]->RefreshActive(false);
+        for (std::size_t i = 0; i < _children.size(); ++i)
+            _children[i]->RefreshActive(false);
         for (std::size_t i = 0; i < _components.size(); ++i) {
             Component* c = _components[i].get();
-            if (c->_live && _scene) _scene->ComponentBecameInactive(c);
+            if (c->_live && _scene)
+                _scene->ComponentBecameInactive(c);
         }
     }
 }
 
 void Node::SetSceneRecursive(Scene* scene) {
     _scene = scene;
-    for (auto& child : _children) child->SetSceneRecursive(scene);
+    for (auto& child : _children)
+        child->SetSceneRecursive(scene);
 }
 
 // --- hierarchy ---
@@ -74,8 +78,10 @@ Node* Node::Parent() const {
 }
 
 Node* Node::AddChild(std::unique_ptr<Node> child) {
-    if (!child) throw std::invalid_argument("Node::AddChild: null child");
-    if (child->_parent) throw InvalidOperationError("Node::AddChild: the node already has a parent");
+    if (!child)
+        throw std::invalid_argument("Node::AddChild: null child");
+    if (child->_parent)
+        throw InvalidOperationError("Node::AddChild: the node already has a parent");
     Node* raw = child.get();
     raw->_parent = this;
     _children.push_back(std::move(child));
@@ -88,7 +94,8 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
 std::unique_ptr<Node> Node::DetachChild(Node* child) {
     auto it = std::find_if(_children.begin(), _children.end(),
                            [child](const std::unique_ptr<Node>& n) { return n.get() == child; });
-    if (it == _children.end()) throw std::invalid_argument("Node::DetachChild: not a child of " + _name);
+    if (it == _children.end())
+        throw std::invalid_argument("Node::DetachChild: not a child of " + _name);
     // Disable while still in place, so OnDisable sees the old hierarchy.
     child->RefreshActive(false);
     std::unique_ptr<Node> out = std::move(*it);
@@ -101,8 +108,10 @@ std::unique_ptr<Node> Node::DetachChild(Node* child) {
 
 void Node::SetParent(Node* parent, bool worldPositionStays) {
     Node* target = parent;
-    if (!target && _scene) target = _scene->_root.get();
-    if (target == _parent) return;
+    if (!target && _scene)
+        target = _scene->_root.get();
+    if (target == _parent)
+        return;
     if (target == this || (target && target->IsChildOf(this))) {
         throw std::invalid_argument("Node::SetParent: cannot parent " + _name + " under itself");
     }
@@ -127,7 +136,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     }
     _parent = target;
     target->_children.push_back(std::move(self));
-    if (oldScene != target->_scene) SetSceneRecursive(target->_scene);
+    if (oldScene != target->_scene)
+        SetSceneRecursive(target->_scene);
 
     if (worldPositionStays) {
         Node* p = target;
@@ -135,28 +145,34 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         _localPosition = glm::vec3(inv * glm::vec4(worldPos, 1.0f));
         _localRotation = glm::inverse(p->Rotation()) * worldRot;
         glm::vec3 ps = p->LossyScale();
-        _localScale = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                                ps.z != 0 ? worldScale.z / ps.z : 0);
+        _localScale =
+            glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                      ps.z != 0 ? worldScale.z / ps.z : 0);
     }
     MarkTransformDirty();
-    RefreshActive(target->_activeInHierarchy || (target->_scene && target == target->_scene->_root.get()));
+    RefreshActive(target->_activeInHierarchy ||
+                  (target->_scene && target == target->_scene->_root.get()));
 }
 
 int Node::SiblingIndex() const {
-    if (!_parent) return 0;
+    if (!_parent)
+        return 0;
     const auto& s = _parent->_children;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i].get() == this) return static_cast<int>(i);
+        if (s[i].get() == this)
+            return static_cast<int>(i);
     }
     return 0;
 }
 
 void Node::SetSiblingIndex(int index) {
-    if (!_parent) return;
+    if (!_parent)
+        return;
     auto& s = _parent->_children;
     int from = SiblingIndex();
     int to = Clamp(index, 0, static_cast<int>(s.size()) - 1);
-    if (from == to) return;
+    if (from == to)
+        return;
     auto self = std::move(s[static_cast<std::size_t>(from)]);
     s.erase(s.begin() + from);
     s.insert(s.begin() + to, std::move(self));
@@ -164,14 +180,16 @@ void Node::SetSiblingIndex(int index) {
 
 bool Node::IsChildOf(const Node* ancestor) const {
     for (const Node* n = _parent; n; n = n->_parent) {
-        if (n == ancestor) return true;
+        if (n == ancestor)
+            return true;
     }
     return false;
 }
 
 std::string Node::Path() const {
     std::string path = _name;
-    for (const Node* n = Parent(); n; n = n->Parent()) path = n->_name + "/" + path;
+    for (const Node* n = Parent(); n; n = n->Parent())
+        path = n->_name + "/" + path;
     return path;
 }
 
@@ -181,7 +199,8 @@ Node* Node::Find(std::string_view path) const {
         std::size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        if (part.empty() || part == ".") continue;
+        if (part.empty() || part == ".")
+            continue;
         if (part == "..") {
             current = current->Parent();
             continue;
@@ -199,9 +218,11 @@ Node* Node::Find(std::string_view path) const {
 }
 
 Node* Node::FindDeep(std::string_view name) const {
-    if (_name == name) return const_cast<Node*>(this);
+    if (_name == name)
+        return const_cast<Node*>(this);
     for (const auto& child : _children) {
-        if (Node* n = child->FindDeep(name)) return n;
+        if (Node* n = child->FindDeep(name))
+            return n;
     }
     return nullptr;
 }
@@ -211,16 +232,19 @@ Node* Node::FindDeep(std::string_view name) const {
 void Node::MarkTransformDirty() {
     // Invariant: a dirty node has only dirty descendants, so a clean-to-dirty walk can stop
     // at nodes that are already dirty.
-    if (_worldDirty) return;
+    if (_worldDirty)
+        return;
     _worldDirty = true;
     _transformVersion = ++g_transformVersion;
-    for (auto& child : _children) child->MarkTransformDirty();
+    for (auto& child : _children)
+        child->MarkTransformDirty();
 }
 
 void Node::UpdateWorld() const {
-    if (!_worldDirty) return;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
+    if (!_worldDirty)
+        return;
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) *
+                      glm::mat4_cast(_localRotation) * glm::scale(glm::mat4(1.0f), _localScale);
     if (_parent) {
         _world = _parent->LocalToWorld() * local;
     } else {
@@ -234,14 +258,18 @@ std::uint64_t Node::TransformVersion() const {
     return _transformVersion;
 }
 
-std::uint64_t Node::LatestTransformVersion() { return g_transformVersion; }
+std::uint64_t Node::LatestTransformVersion() {
+    return g_transformVersion;
+}
 
 const glm::mat4& Node::LocalToWorld() const {
     UpdateWorld();
     return _world;
 }
 
-glm::mat4 Node::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Node::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
 void Node::SetLocalPosition(const glm::vec3& p) {
     _localPosition = p;
@@ -258,20 +286,28 @@ void Node::SetLocalScale(const glm::vec3& s) {
     _worldDirty = false;
     MarkTransformDirty();
 }
-void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
-glm::vec3 Node::LocalEulerAngles() const { return ToEulerDegrees(_localRotation); }
+void Node::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(EulerDegrees(degrees));
+}
+glm::vec3 Node::LocalEulerAngles() const {
+    return ToEulerDegrees(_localRotation);
+}
 
-glm::vec3 Node::Position() const { return glm::vec3(LocalToWorld()[3]); }
+glm::vec3 Node::Position() const {
+    return glm::vec3(LocalToWorld()[3]);
+}
 
 glm::quat Node::Rotation() const {
     glm::quat q = _localRotation;
-    for (const Node* p = _parent; p; p = p->_parent) q = p->_localRotation * q;
+    for (const Node* p = _parent; p; p = p->_parent)
+        q = p->_localRotation * q;
     return q;
 }
 
 glm::vec3 Node::LossyScale() const {
     glm::vec3 s = _localScale;
-    for (const Node* p = _parent; p; p = p->_parent) s *= p->_localScale;
+    for (const Node* p = _parent; p; p = p->_parent)
+        s *= p->_localScale;
     return s;
 }
 
@@ -296,12 +332,22 @@ void Node::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetRotation(q);
 }
 
-glm::vec3 Node::EulerAngles() const { return ToEulerDegrees(Rotation()); }
-void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerDegrees(degrees)); }
+glm::vec3 Node::EulerAngles() const {
+    return ToEulerDegrees(Rotation());
+}
+void Node::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerDegrees(degrees));
+}
 
-glm::vec3 Node::Forward() const { return glm::normalize(Rotation() * glm::vec3(0, 0, 1)); }
-glm::vec3 Node::Right() const { return glm::normalize(Rotation() * glm::vec3(1, 0, 0)); }
-glm::vec3 Node::Up() const { return glm::normalize(Rotation() * glm::vec3(0, 1, 0)); }
+glm::vec3 Node::Forward() const {
+    return glm::normalize(Rotation() * glm::vec3(0, 0, 1));
+}
+glm::vec3 Node::Right() const {
+    return glm::normalize(Rotation() * glm::vec3(1, 0, 0));
+}
+glm::vec3 Node::Up() const {
+    return glm::normalize(Rotation() * glm::vec3(0, 1, 0));
+}
 
 void Node::Rotate(const glm::vec3& axis, float degrees, bool worldSpace) {
     glm::quat r = glm::angleAxis(glm::radians(degrees), Normalize(axis));
@@ -314,18 +360,27 @@ void Node::Rotate(const glm::vec3& axis, float degrees, bool worldSpace) {
 
 void Node::LookAt(const glm::vec3& worldTarget, const glm::vec3& up) {
     glm::vec3 dir = Normalize(worldTarget - Position());
-    if (dir == glm::vec3(0.0f)) return;
+    if (dir == glm::vec3(0.0f))
+        return;
     // quatLookAtLH looks along +z, the engine's forward.
     SetRotation(glm::quatLookAtLH(dir, up));
 }
 
-glm::vec3 Node::TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1.0f)); }
+glm::vec3 Node::TransformPoint(const glm::vec3& p) const {
+    return glm::vec3(LocalToWorld() * glm::vec4(p, 1.0f));
+}
 glm::vec3 Node::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(WorldToLocal() * glm::vec4(p, 1.0f));
 }
-glm::vec3 Node::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
-glm::vec3 Node::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
-glm::vec3 Node::TransformVector(const glm::vec3& v) const { return glm::vec3(LocalToWorld() * glm::vec4(v, 0.0f)); }
+glm::vec3 Node::TransformDirection(const glm::vec3& d) const {
+    return Rotation() * d;
+}
+glm::vec3 Node::InverseTransformDirection(const glm::vec3& d) const {
+    return glm::inverse(Rotation()) * d;
+}
+glm::vec3 Node::TransformVector(const glm::vec3& v) const {
+    return glm::vec3(LocalToWorld() * glm::vec4(v, 0.0f));
+}
 glm::vec3 Node::InverseTransformVector(const glm::vec3& v) const {
     return glm::vec3(WorldToLocal() * glm::vec4(v, 0.0f));
 }
@@ -333,11 +388,13 @@ glm::vec3 Node::InverseTransformVector(const glm::vec3& v) const {
 // --- components ---
 
 Component* Node::AddComponent(std::unique_ptr<Component> component) {
-    if (!component) throw std::invalid_argument("Node::AddComponent: null component");
+    if (!component)
+        throw std::invalid_argument("Node::AddComponent: null component");
     Component* raw = component.get();
     raw->_node = this;
     _components.push_back(std::move(component));
-    if (_activeInHierarchy && raw->_enabled && _scene) _scene->ComponentBecameActive(raw);
+    if (_activeInHierarchy && raw->_enabled && _scene)
+        _scene->ComponentBecameActive(raw);
     return raw;
 }
 

@@ -121,8 +121,10 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components) {
-            if (c->_destroyRequested) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (c->_destroyRequested)
+                continue;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
         }
         return nullptr;
     }
@@ -130,29 +132,38 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : _components) {
-            if (c->_destroyRequested) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (c->_destroyRequested)
+                continue;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
         }
         return out;
     }
     // Depth first, this node first; inactive nodes only with includeInactive.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !_activeInHierarchy && _scene) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
+        if (!includeInactive && !_activeInHierarchy && _scene)
+            return nullptr;
+        if (T* t = GetComponent<T>())
+            return t;
         for (const auto& child : _children) {
-            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = child->GetComponentInChildren<T>(includeInactive))
+                return t;
         }
         return nullptr;
     }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !_activeInHierarchy && _scene) return;
+        if (!includeInactive && !_activeInHierarchy && _scene)
+            return;
         for (const auto& c : _components) {
-            if (c->_destroyRequested) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (c->_destroyRequested)
+                continue;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
         }
-        for (const auto& child : _children) child->GetComponentsInChildren(out, includeInactive);
+        for (const auto& child : _children)
+            child->GetComponentsInChildren(out, includeInactive);
     }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
@@ -164,7 +175,8 @@ public:
     template <class T>
     T* GetComponentInParent() const {
         for (const Node* n = this; n; n = n->Parent()) {
-            if (T* t = n->GetComponent<T>()) return t;
+            if (T* t = n->GetComponent<T>())
+                return t;
         }
         return nullptr;
     }

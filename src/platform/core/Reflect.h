@@ -38,7 +38,8 @@ struct HasEnumNames<E, std::void_t<decltype(EnumNames<E>::names)>> : std::true_t
 template <class T, class = void>
 struct HasReflect : std::false_type {};
 template <class T>
-struct HasReflect<T, std::void_t<decltype(std::declval<T&>().Reflect(std::declval<FieldVisitor&>()))>>
+struct HasReflect<T,
+                  std::void_t<decltype(std::declval<T&>().Reflect(std::declval<FieldVisitor&>()))>>
     : std::true_type {};
 
 // Asset references are authored as resource paths; the reader resolves them through the
@@ -123,8 +124,10 @@ private:
             }
         } else if constexpr (IsVector<T>::value) {
             std::size_t n = BeginArray(name, value.size());
-            if (n == static_cast<std::size_t>(-1)) return;
-            if (n != value.size()) value.resize(n);
+            if (n == static_cast<std::size_t>(-1))
+                return;
+            if (n != value.size())
+                value.resize(n);
             for (std::size_t i = 0; i < n; ++i) {
                 BeginElement(i);
                 if constexpr (std::is_same_v<typename T::value_type, bool>) {

@@ -16,7 +16,17 @@
 
 namespace platform {
 
-enum class WaitKind { None, NextFrame, Seconds, SecondsRealtime, Until, While, Async, EndOfFrame, Child };
+enum class WaitKind {
+    None,
+    NextFrame,
+    Seconds,
+    SecondsRealtime,
+    Until,
+    While,
+    Async,
+    EndOfFrame,
+    Child
+};
 
 class Routine {
 public:
@@ -77,7 +87,8 @@ public:
 
 private:
     void Reset() {
-        if (_h) _h.destroy();
+        if (_h)
+            _h.destroy();
         _h = {};
     }
     Handle _h;

@@ -14,18 +14,22 @@ namespace {
 constexpr double kClockSlack = 1e-6;
 
 std::string Where(const Component* c) {
-    if (!c || !c->node()) return "routine";
+    if (!c || !c->node())
+        return "routine";
     return fmt::format("{} on {}", c->TypeName(), c->GetNode().Path());
 }
 
 }  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& e : _entries) DestroyFrames(e);
+    for (auto& e : _entries)
+        DestroyFrames(e);
 }
 
-RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner, const Component* component) {
-    if (!routine.Valid()) return {};
+RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner,
+                                      const Component* component) {
+    if (!routine.Valid())
+        return {};
     Entry e;
     e.id = ++_lastId;
     e.owner = owner;
@@ -41,53 +45,66 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner, const 
 
 void RoutineScheduler::DestroyFrames(Entry& e) {
     for (auto it = e.stack.rbegin(); it != e.stack.rend(); ++it) {
-        if (*it) it->destroy();
+        if (*it)
+            it->destroy();
     }
     e.stack.clear();
 }
 
 RoutineScheduler::Entry* RoutineScheduler::FindEntry(RoutineHandle h) {
     for (auto& e : _entries) {
-        if (e.id == h.id) return &e;
+        if (e.id == h.id)
+            return &e;
     }
     return nullptr;
 }
 
 const RoutineScheduler::Entry* RoutineScheduler::FindEntry(RoutineHandle h) const {
     for (const auto& e : _entries) {
-        if (e.id == h.id) return &e;
+        if (e.id == h.id)
+            return &e;
     }
     return nullptr;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-    if (!handle.Valid()) return;
+    if (!handle.Valid())
+        return;
     Entry* e = FindEntry(handle);
-    if (!e || e->stopped) return;
+    if (!e || e->stopped)
+        return;
     e->stopped = true;
     _holes = true;
-    if (!e->running) DestroyFrames(*e);
-    if (_depth == 0) Compact();
+    if (!e->running)
+        DestroyFrames(*e);
+    if (_depth == 0)
+        Compact();
 }
 
 void RoutineScheduler::StopAll(const void* owner) {
     for (auto& e : _entries) {
-        if (e.owner != owner || e.stopped) continue;
+        if (e.owner != owner || e.stopped)
+            continue;
         e.stopped = true;
         _holes = true;
-        if (!e.running) DestroyFrames(e);
+        if (!e.running)
+            DestroyFrames(e);
     }
-    if (_depth == 0) Compact();
+    if (_depth == 0)
+        Compact();
 }
 
 void RoutineScheduler::StopEverything() {
     for (auto& e : _entries) {
-        if (e.stopped) continue;
+        if (e.stopped)
+            continue;
         e.stopped = true;
         _holes = true;
-        if (!e.running) DestroyFrames(e);
+        if (!e.running)
+            DestroyFrames(e);
     }
-    if (_depth == 0) Compact();
+    if (_depth == 0)
+        Compact();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
@@ -96,9 +113,9 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 }
 
 std::size_t RoutineScheduler::RunningCount(const void* owner) const {
-    return static_cast<std::size_t>(std::count_if(_entries.begin(), _entries.end(), [owner](const Entry& e) {
-        return !e.stopped && e.owner == owner;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(_entries.begin(), _entries.end(),
+                      [owner](const Entry& e) { return !e.stopped && e.owner == owner; }));
 }
 
 std::size_t RoutineScheduler::RunningCount() const {
@@ -108,23 +125,33 @@ std::size_t RoutineScheduler::RunningCount() const {
 
 void RoutineScheduler::Suspended(Routine::promise_type& p) {
     p.stampTick = _tick;
-    if (p.wait == WaitKind::Seconds) p.target = _clock + p.seconds;
-    if (p.wait == WaitKind::SecondsRealtime) p.target = _realClock + p.seconds;
+    if (p.wait == WaitKind::Seconds)
+        p.target = _clock + p.seconds;
+    if (p.wait == WaitKind::SecondsRealtime)
+        p.target = _realClock + p.seconds;
 }
 
 bool RoutineScheduler::Ready(Routine::promise_type& p, bool endOfFrame) const {
-    if (p.wait == WaitKind::EndOfFrame) return endOfFrame;
-    if (endOfFrame || p.stampTick >= _tick) return false;
+    if (p.wait == WaitKind::EndOfFrame)
+        return endOfFrame;
+    if (endOfFrame || p.stampTick >= _tick)
+        return false;
     switch (p.wait) {
         case WaitKind::None:
-        case WaitKind::NextFrame: return true;
-        case WaitKind::Seconds: return _clock + kClockSlack >= p.target;
-        case WaitKind::SecondsRealtime: return _realClock + kClockSlack >= p.target;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::Seconds:
+            return _clock + kClockSlack >= p.target;
+        case WaitKind::SecondsRealtime:
+            return _realClock + kClockSlack >= p.target;
         case WaitKind::Until:
-        case WaitKind::While: return p.condition(p.conditionContext);
-        case WaitKind::Async: return p.operation->IsDone();
+        case WaitKind::While:
+            return p.condition(p.conditionContext);
+        case WaitKind::Async:
+            return p.operation->IsDone();
         case WaitKind::EndOfFrame:
-        case WaitKind::Child: return false;
+        case WaitKind::Child:
+            return false;
     }
     return false;
 }
@@ -201,7 +228,8 @@ void RoutineScheduler::Tick() {
     const std::size_t count = _entries.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = _entries[i];
-        if (e.stopped || e.stack.empty()) continue;
+        if (e.stopped || e.stack.empty())
+            continue;
         bool ready = false;
         try {
             ready = Ready(e.stack.back().promise(), false);
@@ -212,7 +240,8 @@ void RoutineScheduler::Tick() {
             DestroyFrames(e);
             continue;
         }
-        if (ready) Advance(i);
+        if (ready)
+            Advance(i);
     }
     --_depth;
     Compact();
@@ -223,17 +252,21 @@ void RoutineScheduler::TickEndOfFrame() {
     const std::size_t count = _entries.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = _entries[i];
-        if (e.stopped || e.stack.empty()) continue;
-        if (Ready(e.stack.back().promise(), true)) Advance(i);
+        if (e.stopped || e.stack.empty())
+            continue;
+        if (Ready(e.stack.back().promise(), true))
+            Advance(i);
     }
     --_depth;
     Compact();
 }
 
 void RoutineScheduler::Compact() {
-    if (!_holes || _depth > 0) return;
+    if (!_holes || _depth > 0)
+        return;
     for (auto& e : _entries) {
-        if (e.stopped) DestroyFrames(e);
+        if (e.stopped)
+            DestroyFrames(e);
     }
     std::erase_if(_entries, [](const Entry& e) { return e.stopped; });
     _holes = false;

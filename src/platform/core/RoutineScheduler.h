@@ -75,10 +75,13 @@ private:
 // One owner's routines.
 class RoutineRunner {
 public:
-    RoutineRunner(RoutineScheduler& scheduler, const void* owner, const Component* component = nullptr)
+    RoutineRunner(RoutineScheduler& scheduler, const void* owner,
+                  const Component* component = nullptr)
         : _scheduler(&scheduler), _owner(owner), _component(component) {}
 
-    RoutineHandle StartCoroutine(Routine routine) { return _scheduler->Start(std::move(routine), _owner, _component); }
+    RoutineHandle StartCoroutine(Routine routine) {
+        return _scheduler->Start(std::move(routine), _owner, _component);
+    }
     void StopCoroutine(RoutineHandle handle) { _scheduler->Stop(handle); }
     void StopAllCoroutines() { _scheduler->StopAll(_owner); }
     bool IsRunning(RoutineHandle handle) const { return _scheduler->IsRunning(handle); }

@@ -14,13 +14,17 @@ namespace platform {
 
 Component::~Component() = default;
 
-Scene* Component::GetScene() const { return _node ? _node->GetScene() : nullptr; }
+Scene* Component::GetScene() const {
+    return _node ? _node->GetScene() : nullptr;
+}
 
 void Component::SetEnabled(bool enabled) {
-    if (_enabled == enabled) return;
+    if (_enabled == enabled)
+        return;
     _enabled = enabled;
     Scene* scene = GetScene();
-    if (!scene || _destroyRequested) return;
+    if (!scene || _destroyRequested)
+        return;
     if (enabled && _node->ActiveInHierarchy()) {
         scene->ComponentBecameActive(this);
     } else if (!enabled && _live) {
@@ -31,10 +35,11 @@ void Component::SetEnabled(bool enabled) {
 RoutineRunner& Component::Routines() {
     Scene* scene = GetScene();
     if (!scene) {
-        throw InvalidOperationError(fmt::format("cannot start a routine on {}: its node is not in a scene",
-                                                TypeName()));
+        throw InvalidOperationError(
+            fmt::format("cannot start a routine on {}: its node is not in a scene", TypeName()));
     }
-    if (!_routines) _routines = std::make_unique<RoutineRunner>(scene->Routines(), this, this);
+    if (!_routines)
+        _routines = std::make_unique<RoutineRunner>(scene->Routines(), this, this);
     return *_routines;
 }
 
@@ -66,48 +71,57 @@ Scene::~Scene() {
         _modules.pop_back();
         module.reset();
     }
-    if (s_current == this) s_current = nullptr;
+    if (s_current == this)
+        s_current = nullptr;
 }
 
 void Scene::Call(Component* c, void (Component::*fn)(), const char* what) {
     try {
         (c->*fn)();
     } catch (const std::exception& e) {
-        Log::Error("exception in {}.{} on {}: {}", c->TypeName(), what, c->GetNode().Path(), e.what());
+        Log::Error("exception in {}.{} on {}: {}", c->TypeName(), what, c->GetNode().Path(),
+                   e.what());
     } catch (...) {
         Log::Error("exception in {}.{} on {}: unknown", c->TypeName(), what, c->GetNode().Path());
     }
 }
 
 void Scene::ComponentBecameActive(Component* c) {
-    if (c->_live || c->_destroyRequested) return;
+    if (c->_live || c->_destroyRequested)
+        return;
     if (!c->_awoken) {
         c->_awoken = true;
         Call(c, &Component::Awake, "Awake");
         // Awake may have disabled it, deactivated or destroyed the node.
-        if (!c->_enabled || c->_destroyRequested || !c->GetNode().ActiveInHierarchy()) return;
-        if (c->_live) return;
+        if (!c->_enabled || c->_destroyRequested || !c->GetNode().ActiveInHierarchy())
+            return;
+        if (c->_live)
+            return;
     }
     c->_live = true;
     c->_liveIndex = _live.size();
     _live.push_back(c);
-    if (!c->_started) _pendingStart.push_back(c);
+    if (!c->_started)
+        _pendingStart.push_back(c);
     Call(c, &Component::OnEnable, "OnEnable");
 }
 
 void Scene::ComponentBecameInactive(Component* c) {
-    if (!c->_live) return;
+    if (!c->_live)
+        return;
     c->_live = false;
     if (c->_liveIndex < _live.size() && _live[c->_liveIndex] == c) {
         _live[c->_liveIndex] = nullptr;
         _liveHoles = true;
     }
-    if (c->_routines) c->_routines->StopAllCoroutines();
+    if (c->_routines)
+        c->_routines->StopAllCoroutines();
     Call(c, &Component::OnDisable, "OnDisable");
     if (_iterating == 0 && _liveHoles) {
         std::size_t w = 0;
         for (std::size_t r = 0; r < _live.size(); ++r) {
-            if (!_live[r]) continue;
+            if (!_live[r])
+                continue;
             _live[r]->_liveIndex = w;
             _live[w++] = _live[r];
         }
@@ -122,13 +136,20 @@ Node* Scene::CreateNode(std::string name, Node* parent) {
 
 Node* Scene::Add(std::unique_ptr<Node> tree, Node* parent) {
     Node* target = parent ? parent : _root.get();
-    if (target->_scene != this) throw std::invalid_argument("Scene::Add: parent is in another scene");
+    if (target->_scene != this)
+        throw std::invalid_argument("Scene::Add: parent is in another scene");
     return target->AddChild(std::move(tree));
 }
 
-std::size_t Scene::RootCount() const { return _root->_children.size(); }
-Node* Scene::RootAt(std::size_t i) const { return _root->_children.at(i).get(); }
-Node* Scene::Find(std::string_view path) const { return path.empty() ? nullptr : _root->Find(path); }
+std::size_t Scene::RootCount() const {
+    return _root->_children.size();
+}
+Node* Scene::RootAt(std::size_t i) const {
+    return _root->_children.at(i).get();
+}
+Node* Scene::Find(std::string_view path) const {
+    return path.empty() ? nullptr : _root->Find(path);
+}
 
 Node* Scene::Instantiate(const Node& original, Node* parent) {
     // References are fixed before the copy goes live, so Awake sees them.
@@ -136,28 +157,34 @@ Node* Scene::Instantiate(const Node& original, Node* parent) {
 }
 
 void Scene::Destroy(Node* node) {
-    if (!node || node->_destroyRequested) return;
-    if (node->_scene != this) throw std::invalid_argument("Scene::Destroy: node is not in this scene");
+    if (!node || node->_destroyRequested)
+        return;
+    if (node->_scene != this)
+        throw std::invalid_argument("Scene::Destroy: node is not in this scene");
     // Callbacks stop at once; the memory goes at the end of the frame.
     std::vector<Node*> stack{node};
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
         n->_destroyRequested = true;
-        for (auto& c : n->_components) c->_destroyRequested = true;
-        for (auto& ch : n->_children) stack.push_back(ch.get());
+        for (auto& c : n->_components)
+            c->_destroyRequested = true;
+        for (auto& ch : n->_children)
+            stack.push_back(ch.get());
     }
     _destroyNodes.push_back(node);
 }
 
 void Scene::Destroy(Component* component) {
-    if (!component || component->_destroyRequested) return;
+    if (!component || component->_destroyRequested)
+        return;
     component->_destroyRequested = true;
     _destroyComponents.push_back(component);
 }
 
 void Scene::DestroyImmediate(Node* node) {
-    if (!node) return;
+    if (!node)
+        return;
     TearDown(node);
 }
 
@@ -172,12 +199,14 @@ void Scene::TearDown(Node* node) {
         Node* n = stack.back();
         stack.pop_back();
         order.push_back(n);
-        for (auto& ch : n->_children) stack.push_back(ch.get());
+        for (auto& ch : n->_children)
+            stack.push_back(ch.get());
     }
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         for (auto& c : (*it)->_components) {
             c->_destroyRequested = true;
-            if (c->_routines) c->_routines->StopAllCoroutines();
+            if (c->_routines)
+                c->_routines->StopAllCoroutines();
             if (c->_awoken && !c->_destroyed) {
                 c->_destroyed = true;
                 Call(c.get(), &Component::OnDestroy, "OnDestroy");
@@ -187,7 +216,8 @@ void Scene::TearDown(Node* node) {
     // Purge pointers the scene keeps to the dying components.
     for (Node* n : order) {
         for (auto& c : n->_components) {
-            std::replace(_pendingStart.begin(), _pendingStart.end(), c.get(), static_cast<Component*>(nullptr));
+            std::replace(_pendingStart.begin(), _pendingStart.end(), c.get(),
+                         static_cast<Component*>(nullptr));
             std::replace(_destroyComponents.begin(), _destroyComponents.end(), c.get(),
                          static_cast<Component*>(nullptr));
         }
@@ -204,7 +234,8 @@ void Scene::RunStarts() {
     // Components enabled while Starts run get theirs in the same pass.
     for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
         Component* c = _pendingStart[i];
-        if (!c || c->_started || !c->_live || c->_destroyRequested) continue;
+        if (!c || c->_started || !c->_live || c->_destroyRequested)
+            continue;
         c->_started = true;
         Call(c, &Component::Start, "Start");
     }
@@ -217,7 +248,8 @@ void Scene::RunUpdates(bool late) {
     const std::size_t count = _live.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _live[i];
-        if (!c || c->_destroyRequested || !c->_started) continue;
+        if (!c || c->_destroyRequested || !c->_started)
+            continue;
         if (late) {
             Call(c, &Component::LateUpdate, "LateUpdate");
         } else {
@@ -228,7 +260,8 @@ void Scene::RunUpdates(bool late) {
     if (_iterating == 0 && _liveHoles) {
         std::size_t w = 0;
         for (std::size_t r = 0; r < _live.size(); ++r) {
-            if (!_live[r]) continue;
+            if (!_live[r])
+                continue;
             _live[r]->_liveIndex = w;
             _live[w++] = _live[r];
         }
@@ -242,26 +275,33 @@ void Scene::FlushDestroys() {
     // TearDown nulls the entries of nodes and components it has already freed.
     for (std::size_t i = 0; i < _destroyComponents.size(); ++i) {
         Component* c = _destroyComponents[i];
-        if (!c) continue;
+        if (!c)
+            continue;
         _destroyComponents[i] = nullptr;
         Node& n = c->GetNode();
-        if (n._destroyRequested) continue;  // goes with its node
-        if (c->_live) ComponentBecameInactive(c);
-        if (c->_routines) c->_routines->StopAllCoroutines();
+        if (n._destroyRequested)
+            continue;  // goes with its node
+        if (c->_live)
+            ComponentBecameInactive(c);
+        if (c->_routines)
+            c->_routines->StopAllCoroutines();
         if (c->_awoken && !c->_destroyed) {
             c->_destroyed = true;
             Call(c, &Component::OnDestroy, "OnDestroy");
         }
-        std::replace(_pendingStart.begin(), _pendingStart.end(), c, static_cast<Component*>(nullptr));
+        std::replace(_pendingStart.begin(), _pendingStart.end(), c,
+                     static_cast<Component*>(nullptr));
         auto it = std::find_if(n._components.begin(), n._components.end(),
                                [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-        if (it != n._components.end()) n._components.erase(it);
+        if (it != n._components.end())
+            n._components.erase(it);
     }
     _destroyComponents.clear();
     for (std::size_t i = 0; i < _destroyNodes.size(); ++i) {
         Node* n = _destroyNodes[i];
         // A node whose parent is also going is torn down with it, children first.
-        if (n && !(n->_parent && n->_parent->_destroyRequested)) TearDown(n);
+        if (n && !(n->_parent && n->_parent->_destroyRequested))
+            TearDown(n);
     }
     _destroyNodes.clear();
 }

@@ -53,7 +53,8 @@ public:
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (std::size_t i = 0; i < RootCount(); ++i) RootAt(i)->GetComponentsInChildren(out, includeInactive);
+        for (std::size_t i = 0; i < RootCount(); ++i)
+            RootAt(i)->GetComponentsInChildren(out, includeInactive);
         return out;
     }
 
@@ -80,7 +81,8 @@ public:
     template <class T>
     T& Module() {
         for (auto& m : _modules) {
-            if (auto* t = dynamic_cast<T*>(m.get())) return *t;
+            if (auto* t = dynamic_cast<T*>(m.get()))
+                return *t;
         }
         auto created = std::make_unique<T>(*this);
         T& ref = *created;
@@ -90,7 +92,8 @@ public:
     template <class T>
     T* FindModule() const {
         for (auto& m : _modules) {
-            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+            if (auto* t = dynamic_cast<T*>(m.get()))
+                return t;
         }
         return nullptr;
     }

@@ -11,8 +11,10 @@ double Time::WallClock() {
 
 void Time::Advance(float realSeconds) {
     float dt = s.fixedStep > 0.0f ? s.fixedStep : realSeconds;
-    if (dt < 0.0f) dt = 0.0f;
-    if (dt > MaxDeltaTime) dt = MaxDeltaTime;
+    if (dt < 0.0f)
+        dt = 0.0f;
+    if (dt > MaxDeltaTime)
+        dt = MaxDeltaTime;
     s.unscaledDeltaTime = dt;
     s.deltaTime = s.paused ? 0.0f : dt * s.timeScale;
     s.unscaledTime += dt;

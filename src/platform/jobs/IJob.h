@@ -6,7 +6,7 @@ namespace platform {
 // writes, and keeps them alive and untouched until the job's handle has completed; the
 // pool only holds a pointer. Execute runs exactly once per Schedule, on some thread.
 class IJob {
-  public:
+public:
     virtual ~IJob() = default;
     virtual void Execute() = 0;
 };

@@ -16,7 +16,7 @@
 namespace platform {
 
 class JobCore {
-  public:
+public:
     static constexpr std::uint32_t CHUNK_SIZE = 64;
     static constexpr std::uint32_t MAX_CHUNKS = 1024;
     static constexpr std::uint32_t NONE = 0xffffffffu;
@@ -46,7 +46,7 @@ class JobCore {
     // From now on Reserve fails and RunNext returns false when the queue runs dry.
     void Stop();
 
-  private:
+private:
     JobSlot& SlotAt(std::uint32_t index) const {
         return _chunks[index / CHUNK_SIZE][index % CHUNK_SIZE];
     }

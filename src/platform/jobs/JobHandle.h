@@ -15,7 +15,7 @@ class JobCore;
 // its pool's shared state alive and may be completed after the pool was shut down, since
 // shutting down runs every pending job first.
 class JobHandle {
-  public:
+public:
     JobHandle() = default;
     JobHandle(JobHandle&& other) noexcept;
     JobHandle& operator=(JobHandle&& other) noexcept;
@@ -30,7 +30,7 @@ class JobHandle {
     // False once completed or when default-constructed.
     bool IsValid() const { return _core != nullptr; }
 
-  private:
+private:
     friend class JobSystem;
     JobHandle(std::shared_ptr<JobCore> core, std::uint32_t slot, std::uint32_t generation);
     void CompleteQuietly() noexcept;

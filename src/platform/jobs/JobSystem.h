@@ -22,7 +22,7 @@
 namespace platform {
 
 class JobSystem {
-  public:
+public:
     // hardware_concurrency − 1, at least 1: the main thread is the remaining core.
     static int DefaultWorkerCount();
     // The process-wide pool, started on first use with DefaultWorkerCount() workers and
@@ -65,7 +65,7 @@ class JobSystem {
 
     int WorkerCount() const { return static_cast<int>(_workers.size()); }
 
-  private:
+private:
     JobHandle Publish(const JobCore::Reservation& r);
 
     std::shared_ptr<JobCore> _core;

@@ -30,7 +30,7 @@ enum class EndOfPathInstruction {
 };
 
 class BezierPath {
-  public:
+public:
     // Samples per cubic segment in the arc-length table: the sampled length of a segment
     // that bends through 90 degrees falls short of the curve's by about 1e-4 of it.
     static constexpr int SAMPLES_PER_SEGMENT = 32;
@@ -76,7 +76,7 @@ class BezierPath {
     float GetClosestDistanceAlongPath(const glm::vec3& p) const;
     glm::vec3 GetClosestPointOnPath(const glm::vec3& p) const;
 
-  private:
+private:
     struct Segment {
         glm::vec3 p0, c0, c1, p1;
         // Box around the four control points, which contains the whole cubic.

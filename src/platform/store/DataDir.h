@@ -9,7 +9,7 @@
 namespace platform {
 
 class DataDir {
-  public:
+public:
     static constexpr const char* kAppName = "coilrun";
     static constexpr const char* kLogFileName = "coilrun.log";
 
@@ -32,7 +32,7 @@ class DataDir {
     // Log::OpenFile, a log file that cannot be opened is a warning, not an error: returns false.
     bool OpenLogFile() const;
 
-  private:
+private:
     explicit DataDir(std::string path) : _path(std::move(path)) {}
 
     std::string _path;

@@ -29,7 +29,7 @@
 namespace platform {
 
 class KeyValueStore {
-  public:
+public:
     // The points of a save at which the test hook is called, in order.
     enum class SaveStep {
         PartWritten,  // half of the new content is in the temporary file
@@ -79,7 +79,7 @@ class KeyValueStore {
     // Crash tests use it to stop a child process at an exact point of a save.
     static void SetSaveHookForTests(SaveHook hook);
 
-  private:
+private:
     using Value = std::variant<int, float, std::string>;
 
     explicit KeyValueStore(std::string path) : _path(std::move(path)) {}

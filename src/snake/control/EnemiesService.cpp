@@ -8,11 +8,16 @@ namespace game {
 void EnemiesService::Init() {
     _enemies.clear();
     _startEnemyDistance = _resources.GameConfig().GlobalEnemiesConfig().StartEnemyDistance;
-    _levelToken = _player.OnPlayerLevelChanged.Subscribe([this](int level) { OnPlayerLevelChanged_Handler(level); });
+    _levelToken = _player.OnPlayerLevelChanged.Subscribe(
+        [this](int level) { OnPlayerLevelChanged_Handler(level); });
 }
 
-void EnemiesService::Dispose() { _player.OnPlayerLevelChanged.Unsubscribe(&_levelToken); }
+void EnemiesService::Dispose() {
+    _player.OnPlayerLevelChanged.Unsubscribe(&_levelToken);
+}
 
-void EnemiesService::OnPlayerLevelChanged_Handler(int level) { _playerLevel = level; }
+void EnemiesService::OnPlayerLevelChanged_Handler(int level) {
+    _playerLevel = level;
+}
 
 }  // namespace game

@@ -12,7 +12,8 @@ class ResourcesService;
 
 class EnemiesService : public IService {
 public:
-    EnemiesService(ICoroutineRunnerService& runner, PlayerService& player, ResourcesService& resources)
+    EnemiesService(ICoroutineRunnerService& runner, PlayerService& player,
+                   ResourcesService& resources)
         : _runner(runner), _player(player), _resources(resources) {}
     void Init() override;
     void Dispose() override;

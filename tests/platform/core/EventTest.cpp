@@ -43,7 +43,8 @@ TEST(Event, SubscribeDuringDispatchRunsFromTheNextRaise) {
     int added = 0;
     e.Subscribe([&] {
         // Many subscriptions force the storage to grow under the running handler.
-        for (int i = 0; i < 100; ++i) e.Subscribe([&] { ++added; });
+        for (int i = 0; i < 100; ++i)
+            e.Subscribe([&] { ++added; });
     });
     e.Invoke();
     EXPECT_EQ(added, 0);
@@ -56,8 +57,10 @@ TEST(Event, NestedRaiseAndClear) {
     std::vector<int> seen;
     e.Subscribe([&](int depth) {
         seen.push_back(depth);
-        if (depth == 0) e.Invoke(1);
-        if (depth == 1) e.Clear();
+        if (depth == 0)
+            e.Invoke(1);
+        if (depth == 1)
+            e.Clear();
     });
     e.Subscribe([&](int depth) { seen.push_back(10 + depth); });
     e.Invoke(0);

@@ -9,8 +9,8 @@ TEST(MathHelper, RemapTable) {
     struct Case {
         float iMin, iMax, oMin, oMax, value, expected;
     } cases[] = {
-        {0, 10, 0, 100, 5, 50},     {0, 10, 0, 100, -5, 0},   {0, 10, 0, 100, 15, 100},
-        {10, 0, 0, 100, 2, 80},     {5, 5, 3, 9, 100, 3},     {0, 1, 10, -10, 0.25f, 5},
+        {0, 10, 0, 100, 5, 50}, {0, 10, 0, 100, -5, 0}, {0, 10, 0, 100, 15, 100},
+        {10, 0, 0, 100, 2, 80}, {5, 5, 3, 9, 100, 3},   {0, 1, 10, -10, 0.25f, 5},
     };
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(MathHelper::Remap(c.iMin, c.iMax, c.oMin, c.oMax, c.value), c.expected)

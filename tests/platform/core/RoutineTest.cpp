@@ -163,10 +163,12 @@ TEST_F(RoutineTest, TimedWaitsScaledAndRealtime) {
     runner.StartCoroutine(Timed(&scaled, 0.1f, false));
     runner.StartCoroutine(Timed(&real, 0.1f, true));
     Time::SetTimeScale(0.5f);
-    for (int i = 0; i < 6; ++i) Frame();  // 0.1 s real, 0.05 s scaled
+    for (int i = 0; i < 6; ++i)
+        Frame();  // 0.1 s real, 0.05 s scaled
     EXPECT_EQ(real.size(), 1u);
     EXPECT_TRUE(scaled.empty());
-    for (int i = 0; i < 6; ++i) Frame();
+    for (int i = 0; i < 6; ++i)
+        Frame();
     EXPECT_EQ(scaled.size(), 1u);
 }
 
@@ -176,8 +178,8 @@ TEST_F(RoutineTest, ChildRoutineRunsFirstAndParentContinuesInTheSameStep) {
     runner.StartCoroutine(Parent(&log));
     EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start"}));
     Frame();
-    EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start", "child end", "parent after child",
-                                             "parent end of frame"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start", "child end",
+                                             "parent after child", "parent end of frame"}));
 }
 
 TEST_F(RoutineTest, WaitUntilWhileAndAsync) {

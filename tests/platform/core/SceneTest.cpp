@@ -24,7 +24,9 @@ protected:
         Time::Advance(0.0f);
         scene.Frame();
     }
-    Recorder* AddRecorder(Node* n, std::string tag) { return n->AddComponent<Recorder>(std::move(tag)); }
+    Recorder* AddRecorder(Node* n, std::string tag) {
+        return n->AddComponent<Recorder>(std::move(tag));
+    }
     Scene scene;
 };
 
@@ -80,7 +82,8 @@ TEST_F(SceneTest, LifecycleOrderAcrossFrames) {
     n->SetActive(true);
     Frame();
     // Start runs once only.
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Update", "a.LateUpdate"}));
     Journal().clear();
     scene.Destroy(n);
     EXPECT_TRUE(Journal().empty()) << "destroy is deferred";
@@ -112,7 +115,8 @@ TEST_F(SceneTest, UpdatesRunInEnableOrderAndSkipDisabled) {
     Frame();
     std::vector<std::string> updates;
     for (auto& s : Journal()) {
-        if (s.ends_with(".Update")) updates.push_back(s);
+        if (s.ends_with(".Update"))
+            updates.push_back(s);
     }
     EXPECT_EQ(updates, (std::vector<std::string>{"a.Update", "b.Update"}));
 }
@@ -130,11 +134,13 @@ TEST_F(SceneTest, DestroyDuringUpdateSkipsTheVictimAndFreesAtFrameEnd) {
         AddRecorder(scene.CreateNode("Late"), "late");
     };
     Frame();
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"late.Awake", "late.OnEnable", "v.OnDisable", "v.OnDestroy"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"late.Awake", "late.OnEnable", "v.OnDisable",
+                                                   "v.OnDestroy"}));
     EXPECT_EQ(scene.Find("Victim"), nullptr);
     Journal().clear();
     Frame();
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"late.Start", "late.Update", "late.LateUpdate"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"late.Start", "late.Update", "late.LateUpdate"}));
 }
 
 TEST_F(SceneTest, DestroyingAParentTearsDownChildrenFirst) {
@@ -146,7 +152,8 @@ TEST_F(SceneTest, DestroyingAParentTearsDownChildrenFirst) {
     scene.Destroy(c);  // both requested: the child goes with its parent
     scene.Destroy(p);
     Frame();
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"c.OnDisable", "p.OnDisable", "c.OnDestroy", "p.OnDestroy"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"c.OnDisable", "p.OnDisable", "c.OnDestroy",
+                                                   "p.OnDestroy"}));
     EXPECT_EQ(scene.RootCount(), 0u);
 }
 
@@ -192,11 +199,13 @@ TEST_F(SceneTest, InstantiateCopiesFieldsAndRepointsInternalReferences) {
         ASSERT_EQ(l->many.size(), 2u);
         EXPECT_EQ(l->many[1], copy->Find("Tail"));
         EXPECT_EQ(copy->Find("Tail")->LocalPosition().z, -2.0f);
-        EXPECT_EQ(copy->Find("Tail")->GetComponent<Linker>()->target, outside) << "outside refs stay";
+        EXPECT_EQ(copy->Find("Tail")->GetComponent<Linker>()->target, outside)
+            << "outside refs stay";
     }
     EXPECT_NE(a->Find("Head"), b->Find("Head"));
     EXPECT_EQ(link->target, head) << "the template is untouched";
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"head.Awake", "head.OnEnable", "head.Awake", "head.OnEnable"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"head.Awake", "head.OnEnable", "head.Awake",
+                                                   "head.OnEnable"}));
 }
 
 TEST_F(SceneTest, InstantiateOfAnInactiveTemplateStaysAsleep) {
@@ -265,7 +274,8 @@ TEST_F(SceneTest, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
     AddRecorder(scene.CreateNode("Good"), "g");
     std::vector<std::string> errors;
     auto token = Log::OnLine().Subscribe([&](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Error) errors.emplace_back(line);
+        if (level == LogLevel::Error)
+            errors.emplace_back(line);
     });
     Log::SetConsole(false);
     Frame();
@@ -277,7 +287,8 @@ TEST_F(SceneTest, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
     EXPECT_NE(errors[0].find("Thrower.Update on Bad"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("boom"), std::string::npos);
     int goodUpdates = 0;
-    for (auto& s : Journal()) goodUpdates += s == "g.Update";
+    for (auto& s : Journal())
+        goodUpdates += s == "g.Update";
     EXPECT_EQ(goodUpdates, 2);
 }
 
@@ -286,7 +297,8 @@ TEST_F(SceneTest, SceneDestructionRunsOnDestroy) {
         Scene local;
         local.CreateNode("X")->AddComponent<Recorder>("x");
     }
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"x.Awake", "x.OnEnable", "x.OnDisable", "x.OnDestroy"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"x.Awake", "x.OnEnable", "x.OnDisable", "x.OnDestroy"}));
 }
 
 TEST_F(SceneTest, SiblingOrder) {

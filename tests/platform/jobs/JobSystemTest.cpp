@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "testing/AllocationCounter.h"
 #include "platform/core/Errors.h"
+#include "testing/AllocationCounter.h"
 
 namespace platform {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 // Sums its own input into its own output, the way a caller-owned job with its own buffers
 // is meant to work.
 class SumJob : public IJob {
-  public:
+public:
     std::vector<int> input;
     long long output = 0;
     std::thread::id ranOn;
@@ -32,7 +32,7 @@ class SumJob : public IJob {
 
 // Holds a worker until the test opens it, so that later jobs are known to be queued.
 class Gate {
-  public:
+public:
     void Hold() {
         _entered.store(true);
         while (!_open.load())
@@ -44,7 +44,7 @@ class Gate {
     }
     void Open() { _open.store(true); }
 
-  private:
+private:
     std::atomic<bool> _entered{false};
     std::atomic<bool> _open{false};
 };
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Workers, JobSystemWorkersTest, ::testing::Values(1, 2, 
 // ---------------------------------------------------------------------------------------
 
 class JobSystemTest : public ::testing::Test {
-  protected:
+protected:
     JobSystem pool{1};
 };
 
@@ -158,7 +158,7 @@ struct ThrowCase {
 };
 
 class JobExceptionTest : public ::testing::TestWithParam<ThrowCase> {
-  protected:
+protected:
     JobSystem pool{1};
 };
 

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "testing/AllocationCounter.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Reflect.h"
+#include "testing/AllocationCounter.h"
 
 namespace platform {
 namespace {
@@ -70,7 +70,7 @@ struct EndRuleCase {
 };
 
 class EndRuleTest : public ::testing::TestWithParam<EndRuleCase> {
-  protected:
+protected:
     BezierPath path{{{0, 0, 0}, {0, 0, 4}, {0, 0, 10}}};
 };
 
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 // though the other is only a little further away.
 
 class UPathTest : public ::testing::Test {
-  protected:
+protected:
     // Up the x = 0 arm, round the bend at z = 11, back down the x = 2 arm. The first and
     // last segments (z 0 … 5) are exactly straight.
     BezierPath path{
@@ -179,7 +179,7 @@ TEST(BezierPathRoundTripTest, ClosestDistanceOfAPointOnThePathIsItsDistance) {
 // A closed loop through eight points of a circle of radius 5.
 
 class ClosedLoopTest : public ::testing::Test {
-  protected:
+protected:
     static constexpr int kAnchors = 8;
     static constexpr float kRadius = 5.0f;
 
@@ -304,7 +304,7 @@ TEST(BezierPathEdgeTest, CoincidentAnchorsStillGiveADirection) {
 // Authoring: a data reader fills "points" and "closed" through Reflect, then Rebuild.
 
 class PathWriter : public NullFieldVisitor {
-  public:
+public:
     std::vector<glm::vec3> points;
     bool closed = false;
     std::vector<std::string> seen;
@@ -320,7 +320,7 @@ class PathWriter : public NullFieldVisitor {
         v = closed;
     }
 
-  private:
+private:
     std::size_t _next = 0;
 };
 

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "testing/AllocationCounter.h"
 #include "PhysicsSceneFixture.h"
 #include "platform/core/Log.h"
+#include "testing/AllocationCounter.h"
 
 using namespace platform;
 using namespace physicstest;

@@ -58,7 +58,7 @@ TEST(DataDirResolveTest, NothingNamingADirectoryIsAnError) {
 
 // Sets or unsets an environment variable for the test's lifetime and puts the old value back.
 class EnvOverride {
-  public:
+public:
     EnvOverride(const char* name, const char* value) : _name(name) {
         if (const char* old = std::getenv(name))
             _old = old;
@@ -78,13 +78,13 @@ class EnvOverride {
     EnvOverride(const EnvOverride&) = delete;
     EnvOverride& operator=(const EnvOverride&) = delete;
 
-  private:
+private:
     const char* _name;
     std::optional<std::string> _old;
 };
 
 class DataDirTest : public ::testing::Test {
-  protected:
+protected:
     TempDir scratch;
 };
 

@@ -116,7 +116,7 @@ bool KillAndReap(pid_t pid) {
 }
 
 class KeyValueStoreCrashTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         KeyValueStore store = KeyValueStore::Open(path);
         FillGeneration(store, 0);

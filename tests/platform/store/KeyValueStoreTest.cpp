@@ -77,7 +77,7 @@ const std::vector<Entry>& RoundTripEntries() {
 }
 
 class KeyValueStoreTest : public ::testing::Test {
-  protected:
+protected:
     TempDir dir;
     std::string path = dir.File("store.json");
 };
@@ -326,7 +326,7 @@ TEST_F(KeyValueStoreTest, StoreThatCannotBeReadAtAllIsAnError) {
 // Lowers the largest file this process may write, as a full disk would stop it; the signal
 // the kernel sends on the overflow is ignored so that write() reports EFBIG instead.
 class FileSizeLimit {
-  public:
+public:
     explicit FileSizeLimit(rlim_t bytes) {
         ::getrlimit(RLIMIT_FSIZE, &_saved);
         _oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -339,7 +339,7 @@ class FileSizeLimit {
         std::signal(SIGXFSZ, _oldHandler);
     }
 
-  private:
+private:
     rlimit _saved{};
     void (*_oldHandler)(int) = nullptr;
 };

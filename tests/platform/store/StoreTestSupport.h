@@ -18,7 +18,7 @@
 namespace store_test {
 
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "coilrun-store-XXXXXX");
         if (!::mkdtemp(pattern.data()))
@@ -45,7 +45,7 @@ class TempDir {
         return names;
     }
 
-  private:
+private:
     std::string _path;
 };
 
@@ -67,7 +67,7 @@ inline bool Exists(const std::string& path) {
 
 // Records the warnings and errors logged while it lives, and keeps them off the console.
 class LogCapture {
-  public:
+public:
     LogCapture() {
         platform::Log::SetConsole(false);
         _token = platform::Log::OnLine().Subscribe(
@@ -85,7 +85,7 @@ class LogCapture {
 
     const std::vector<std::string>& Lines() const { return _lines; }
 
-  private:
+private:
     platform::EventToken _token = 0;
     std::vector<std::string> _lines;
 };

@@ -1,0 +1,97 @@
+#pragma once
+// The controller shared by every snake: owns the model, view, physics, movement and level of
+// one snake, runs their per-frame step in a fixed order and turns trigger contacts into game
+// rules. A plain object driven by the snake's root component, main thread only.
+#include <memory>
+
+#include "level/FoodType.h"
+#include "platform/core/Event.h"
+#include "snake/control/ISnakeController.h"
+
+namespace platform {
+class Collider;
+class Node;
+}  // namespace platform
+
+namespace game {
+
+class CollisionHandler;
+class IMovementApplier;
+class ISnakeInputHandler;
+class ISnakeMovement;
+class MovementConfig;
+class SnakeConfig;
+class SnakeLevel;
+class SnakeModel;
+class SnakeMovement;
+class SnakePhysics;
+class SnakeView;
+class VfxEffectsService;
+class VibrationService;
+
+class SnakeControllerBase : public ISnakeController {
+public:
+    ~SnakeControllerBase() override;
+    SnakeControllerBase(const SnakeControllerBase&) = delete;
+    SnakeControllerBase& operator=(const SnakeControllerBase&) = delete;
+
+    platform::Event<FoodType> OnFoodEaten;
+
+    void Init() override;
+    void Dispose() override;
+    void Update() override;
+    void LateUpdate() final;
+
+    void SetInputActive(bool isActive);
+
+    const SnakeConfig& Config() const { return _snakeConfig; }
+    const MovementConfig& MoveConfig() const { return _movementConfig; }
+    platform::Node& Snake() const { return _snake; }
+    SnakeModel& Model() const { return *_model; }
+    SnakeView& View() const { return *_view; }
+    SnakeLevel& Level() const { return *_level; }
+    SnakeMovement& Movement() const { return *_movement; }
+    SnakePhysics& Physics() const { return *_physics; }
+
+protected:
+    // Services are resolved from the registry; the root must carry a CollisionHandler.
+    SnakeControllerBase(const MovementConfig& movementConfig, const SnakeConfig& snakeConfig,
+                        platform::Node& snake);
+
+    virtual void SnakeDied();
+    // Every trigger contact of the root; the base ignores them (enemy snakes keep it so).
+    virtual void OnCollisionEnterTriggerHandler(platform::Collider& /*other*/) {}
+
+    void SubscribeToEvents();
+    void UnsubscribeFromEvents();
+
+    void HandleEat(platform::Collider& other);
+
+    std::unique_ptr<ISnakeInputHandler> _inputHandler;
+
+private:
+    void OnMovementChanged(ISnakeMovement* movement);
+    void OnNodesCountChanged(int count);
+
+    const MovementConfig& _movementConfig;
+    const SnakeConfig& _snakeConfig;
+    platform::Node& _snake;
+    VfxEffectsService& _vfxService;
+    VibrationService& _vibrationService;
+    CollisionHandler* _collisionHandler = nullptr;
+
+    std::unique_ptr<SnakeModel> _model;
+    std::unique_ptr<SnakeMovement> _movement;
+    std::unique_ptr<SnakePhysics> _physics;
+    std::unique_ptr<SnakeView> _view;
+    std::unique_ptr<SnakeLevel> _level;
+    std::unique_ptr<IMovementApplier> _movementApplier;
+
+    platform::EventToken _enterTriggerToken = 0;
+    platform::EventToken _nodesCountToken = 0;
+    platform::EventToken _diedToken = 0;
+    platform::EventToken _levelToken = 0;
+    platform::EventToken _movementToken = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,83 @@
+#include "snake/control/SnakePlayer.h"
+
+#include "framework/ResourcesService.h"
+#include "framework/ServicesHub.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scene.h"
+#include "snake/body/SnakeLevel.h"
+#include "snake/body/SnakeView.h"
+#include "snake/control/SnakePlayerController.h"
+
+namespace game {
+
+// A template's copy starts without a controller: Init builds it for the spawned snake.
+SnakePlayer::SnakePlayer(const SnakePlayer& other)
+    : platform::ComponentT<SnakePlayer>(other), ISnakePlayer(other) {}
+
+SnakePlayer::~SnakePlayer() {
+    ReleaseController();
+}
+
+void SnakePlayer::Init() {
+    const GameConfig& config = ServicesHub::Container->Resolve<ResourcesService>().GameConfig();
+    auto controller = std::make_unique<SnakePlayerController>(config.SnakeConfig(),
+                                                              config.MovementConfig(), *node());
+    _diedToken = controller->OnSnakeDied.Subscribe([this] { OnControllerDied(); });
+    _levelToken = controller->OnSnakeLevelChanged.Subscribe([this](int level) {
+        if (OnLevelChanged.HasSubscribers())
+            OnLevelChanged.Invoke(level);
+    });
+    _controller = std::move(controller);
+    _controller->Init();
+}
+
+SnakePlayerController* SnakePlayer::SnakeController() const {
+    return dynamic_cast<SnakePlayerController*>(_controller.get());
+}
+
+void SnakePlayer::SetLevelPlaneActive(bool isActive) {
+    if (SnakePlayerController* c = SnakeController())
+        c->Level().SetLevelPlaneActive(isActive);
+}
+
+platform::Node* SnakePlayer::Head() const {
+    SnakePlayerController* c = SnakeController();
+    return c ? &c->View().HeadTransform() : nullptr;
+}
+
+void SnakePlayer::MountToHead(const platform::Node& hatTemplate) {
+    if (SnakePlayerController* c = SnakeController())
+        c->View().MountHat(hatTemplate);
+}
+
+void SnakePlayer::Update() {
+    if (_controller)
+        _controller->Update();
+}
+
+void SnakePlayer::LateUpdate() {
+    if (_controller)
+        _controller->LateUpdate();
+}
+
+void SnakePlayer::OnDisable() {
+    ReleaseController();
+}
+
+void SnakePlayer::OnControllerDied() {
+    OnPlayerDied.Invoke();
+    // The body stays in its fail pose; nothing drives it any more.
+    if (platform::Scene* scene = GetScene())
+        scene->Destroy(this);
+}
+
+void SnakePlayer::ReleaseController() {
+    if (!_controller)
+        return;
+    _controller->OnSnakeDied.Unsubscribe(&_diedToken);
+    _controller->OnSnakeLevelChanged.Unsubscribe(&_levelToken);
+    _controller->Dispose();
+    _controller.reset();
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+#include "snake/control/SnakeControllerBase.h"
+
+namespace game {
+
+class InputService;
+
+// The player's run controller: touch steering, and trigger contacts dispatched by the layer of
+// the touched volume.
+class SnakePlayerController final : public SnakeControllerBase {
+public:
+    SnakePlayerController(const SnakeConfig& snakeConfig, const MovementConfig& movementConfig,
+                          platform::Node& snake);
+
+    void Init() override;
+    // Drops every subscription and the mesh; the invincibility routine is left to the runner.
+    void Dispose() override;
+
+protected:
+    void SnakeDied() override;
+    void OnCollisionEnterTriggerHandler(platform::Collider& other) override;
+
+private:
+    InputService& _inputService;
+};
+
+}  // namespace game

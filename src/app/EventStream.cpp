@@ -3,8 +3,15 @@
 #include <cmath>
 
 #include "analytics/AnalyticsSink.h"
+#include "framework/LevelsMangerService.h"
+#include "framework/PlayerService.h"
+#include "framework/ServicesHub.h"
 #include "framework/states/GameStateMachine.h"
+#include "level/LevelController.h"
+#include "platform/core/Node.h"
 #include "platform/core/Time.h"
+#include "snake/control/SnakePlayer.h"
+#include "snake/control/SnakePlayerController.h"
 
 namespace game {
 
@@ -21,6 +28,38 @@ EventStream::EventStream(std::FILE* out) : _out(out) {
 EventStream::~EventStream() {
     GameStateMachine::OnStateEntered().Unsubscribe(&_stateToken);
     AnalyticsSink::OnRecorded().Unsubscribe(&_analyticsToken);
+}
+
+void EventStream::WatchGame(ServicesHub& services) {
+    auto& levels = services.Resolve<LevelsMangerService>();
+    auto& players = services.Resolve<PlayerService>();
+    levels.OnLevelLoaded.Subscribe([this, &levels] {
+        _deathReported = false;
+        Emit("level_loaded", {{"index", levels.CurrentLevelIndex()}});
+        if (LevelController* level = levels.CurrentLevelController())
+            level->OnPlayerDied.Subscribe([this] { ReportDeath("level"); });
+    });
+    players.OnPlayerLevelChanged.Subscribe([this](int level) {
+        Emit("snake_level", {{"level", level}});
+    });
+    players.OnPlayerSpawned.Subscribe([this](platform::Node* player) {
+        SnakePlayer* snake = player ? player->GetComponent<SnakePlayer>() : nullptr;
+        if (!snake)
+            return;
+        snake->OnPlayerDied.Subscribe([this] { ReportDeath("snake"); });
+        if (SnakePlayerController* controller = snake->SnakeController()) {
+            controller->OnFoodEaten.Subscribe([this](FoodType type) {
+                Emit("food_eaten", {{"type", type == FoodType::Snake ? "Snake" : "Blob"}});
+            });
+        }
+    });
+}
+
+void EventStream::ReportDeath(const char* cause) {
+    if (_deathReported)
+        return;
+    _deathReported = true;
+    Emit("player_died", {{"cause", cause}});
 }
 
 void EventStream::Emit(const std::string& event, nlohmann::json fields) {

@@ -91,14 +91,8 @@ GameApp::GameApp(const CommandLine& options, std::FILE* events) : _options(optio
         _inputToken = platform::Input::Attach(scene);
         scene.Module<platform::UISystem>().AttachToInput();
         if (scene.BuildIndex() == kGameSceneIndex) {
-            if (_events && GameBootstrapper::Instance()) {
-                // The registry lives as long as this scene, and the subscription with it.
-                auto& levels =
-                    GameBootstrapper::Instance()->Services().Resolve<LevelsMangerService>();
-                levels.OnLevelLoaded.Subscribe([this, &levels] {
-                    _events->Emit("level_loaded", {{"index", levels.CurrentLevelIndex()}});
-                });
-            }
+            if (_events && GameBootstrapper::Instance())
+                _events->WatchGame(GameBootstrapper::Instance()->Services());
             TamsoriaSDK::Tamsoria::NotifyGameSceneReady();
         }
     });

@@ -8,10 +8,12 @@
 #include "framework/PrivacyNotice.h"
 #include "level/BlobsPathGenerator.h"
 #include "level/CollisionHandler.h"
+#include "level/ContactRelay.h"
 #include "level/CustomizableBackground.h"
 #include "level/CustomizableElement.h"
 #include "level/CustomizableRoad.h"
 #include "level/CustomizableWater.h"
+#include "level/Damager.h"
 #include "level/DisableWithScale.h"
 #include "level/FallingRotationElement.h"
 #include "level/FinishLine.h"
@@ -25,11 +27,19 @@
 #include "level/Vfx.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "snake/body/AlwaysLookAtCamera.h"
+#include "snake/body/ReversedMovements.h"
 #include "snake/body/SnakeHead.h"
 #include "snake/body/SnakeHeadAnimationEvents.h"
 #include "snake/body/SnakeHeadModel.h"
 #include "snake/body/SnakeViewPreview.h"
+#include "snake/control/HatsTrigger.h"
+#include "snake/control/ScaleTrigger.h"
+#include "snake/control/SnakeFoodTrigger.h"
+#include "snake/control/SnakePathTrigger.h"
 #include "snake/control/SnakePlayer.h"
+#include "snake/control/SnakeRotationTrigger.h"
+#include "snake/control/SnakeTriggers.h"
+#include "snake/control/TriggersSequence.h"
 #include "snake/movement/PathSteeringHandler.h"
 
 namespace game {
@@ -47,6 +57,8 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     // Level content.
     registry.Register<LevelController>();
     registry.Register<CollisionHandler>();
+    registry.Register<ContactRelay>();
+    registry.Register<Damager>();
     registry.Register<Food>();
     registry.Register<CustomizableElement>();
     registry.Register<CustomizableRoad>();
@@ -67,7 +79,16 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<AlwaysLookAtCamera>();
     registry.Register<SnakeViewPreview>();
     registry.Register<SnakePlayer>();
+    registry.Register<SnakeTriggers>();
+    registry.Register<SnakeFoodTrigger>();
+    registry.Register<SnakePathTrigger>();
+    registry.Register<SnakeRotationTrigger>();
+    registry.Register<HatsTrigger>();
+    // Gates.
+    registry.Register<ScaleTrigger>();
+    registry.Register<TriggersSequence>();
     registry.Register<PathSteeringHandler>();
+    RegisterReversedMovements();
 }
 
 }  // namespace game

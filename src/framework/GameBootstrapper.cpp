@@ -7,8 +7,11 @@
 #include "framework/StyleService.h"
 #include "framework/states/GameStateMachine.h"
 #include "framework/states/GameStates.h"
+#include "level/GamePhysics.h"
 #include "platform/core/Node.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace game {
 
@@ -32,6 +35,8 @@ void GameBootstrapper::Awake() {
         throw platform::NullReferenceError("GameBootstrapper: gameSceneReferences is not set");
     }
     gameSceneReferences->Init();
+    if (platform::Scene* scene = GetScene())
+        ConfigureGamePhysics(scene->Module<platform::PhysicsWorld>());
     _services = std::make_unique<ServicesHub>(*this);
     _stateMachine = std::make_unique<game::GameStateMachine>(*_services);
     _sdkToken = Tamsoria::OnInitialized.Subscribe([this] { OnSdkInitialized_Handler(); });

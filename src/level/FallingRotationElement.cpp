@@ -4,6 +4,7 @@
 
 #include "platform/core/MathHelper.h"
 #include "platform/core/Node.h"
+#include "snake/movement/RotationMovement.h"
 
 namespace game {
 
@@ -34,18 +35,35 @@ void FallingRotationElement::Reflect(platform::FieldVisitor& v) {
     v("_endValue", _endValue);
 }
 
+std::shared_ptr<ISnakeMovement> FallingRotationElement::GetMovement(const glm::vec3& position) {
+    _rotationMovement = CreateMovement(position);
+    BeginTilt();
+    return _rotationMovement;
+}
+
+void FallingRotationElement::Update() {
+    if (!_isActive || !_rotationMovement)
+        return;
+    const float progress = platform::Clamp01(_rotationMovement->Progress());
+    if (progress == _appliedProgress)
+        return;
+    SetTiltProgress(progress);
+}
+
 void FallingRotationElement::BeginTilt() {
     platform::Node& node = GetNode();
     _isActive = true;
     _startRotation = node.Rotation();
     const glm::vec3 target = _endValue ? _endValue->Forward() : node.Up();
     _targetRotation = FromToRotation(node.Up(), target) * _startRotation;
+    _appliedProgress = -1.0f;
 }
 
 void FallingRotationElement::SetTiltProgress(float progress) {
     if (!_isActive)
         return;
-    GetNode().SetRotation(glm::slerp(_startRotation, _targetRotation, platform::Clamp01(progress)));
+    _appliedProgress = platform::Clamp01(progress);
+    GetNode().SetRotation(glm::slerp(_startRotation, _targetRotation, _appliedProgress));
 }
 
 }  // namespace game

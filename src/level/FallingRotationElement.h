@@ -1,8 +1,10 @@
 #pragma once
 // A pipe that tilts over while the snake spirals through it: from the rotation it had when the
 // spiral began to the one that turns its up axis onto _endValue's forward axis, following the
-// spiral's progress.
+// spiral's progress every frame. A spiral begun later (another snake) starts the tilt again
+// from wherever the pipe then stands.
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 
 #include "level/RotationElement.h"
 
@@ -27,12 +29,21 @@ public:
     // The element's rotation for the spiral's progress (clamped to 0 … 1).
     void SetTiltProgress(float progress);
 
+    // The base's spiral, which this pipe then follows.
+    std::shared_ptr<ISnakeMovement> GetMovement(const glm::vec3& position) override;
+    // The spiral being followed, or null before the first.
+    const RotationMovement* Movement() const { return _rotationMovement.get(); }
+
+    void Update() override;
     void Reflect(platform::FieldVisitor& v) override;
 
 private:
+    std::shared_ptr<RotationMovement> _rotationMovement;
     bool _isActive = false;
     glm::quat _targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat _startRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The progress last applied: a finished spiral leaves the pipe's transform alone.
+    float _appliedProgress = -1.0f;
 };
 
 }  // namespace game

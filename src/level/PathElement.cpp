@@ -1,6 +1,7 @@
 #include "level/PathElement.h"
 
 #include "platform/core/Node.h"
+#include "snake/movement/PathSnakeMovement.h"
 
 namespace game {
 
@@ -16,6 +17,10 @@ std::vector<glm::vec3> PathElement::WorldPoints() const {
             points.push_back(point->Position());
     }
     return points;
+}
+
+std::shared_ptr<ISnakeMovement> PathElement::GetMovement() const {
+    return std::make_shared<PathSnakeMovement>(_points);
 }
 
 }  // namespace game

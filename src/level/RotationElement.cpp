@@ -1,7 +1,11 @@
 #include "level/RotationElement.h"
 
+#include <fmt/format.h>
+
+#include "platform/core/Errors.h"
 #include "platform/core/MathHelper.h"
 #include "platform/core/Node.h"
+#include "snake/movement/RotationMovement.h"
 
 namespace game {
 
@@ -18,6 +22,23 @@ glm::vec3 RotationElement::Axis() const {
     if (!_mainPoint || !_exitPoint)
         return glm::vec3(0.0f);
     return platform::Normalize(_exitPoint->Position() - _mainPoint->Position());
+}
+
+std::shared_ptr<RotationMovement> RotationElement::CreateMovement(const glm::vec3& position) const {
+    auto missing = [this](const char* field) {
+        return platform::NullReferenceError(
+            fmt::format("{}: RotationElement field \"{}\" is not set", GetNode().Path(), field));
+    };
+    if (!_mainPoint)
+        throw missing("_mainPoint");
+    if (!_exitPoint)
+        throw missing("_exitPoint");
+    return std::make_shared<RotationMovement>(position, *_mainPoint, *_exitPoint, _radius,
+                                              _forwardSpeed, _rotationSpeed, _length);
+}
+
+std::shared_ptr<ISnakeMovement> RotationElement::GetMovement(const glm::vec3& position) {
+    return CreateMovement(position);
 }
 
 }  // namespace game

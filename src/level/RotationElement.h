@@ -3,6 +3,7 @@
 // point; the snake winds around it at _radius, moving along it at _forwardSpeed and turning
 // at _rotationSpeed, over _length. The rotation trigger asks it for the movement.
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "platform/core/Component.h"
 
@@ -11,6 +12,9 @@ class Node;
 }
 
 namespace game {
+
+class ISnakeMovement;
+class RotationMovement;
 
 class RotationElement : public platform::ComponentT<RotationElement> {
 public:
@@ -28,7 +32,16 @@ public:
     // The pipe's axis, from the main point towards the exit point (zero without both).
     glm::vec3 Axis() const;
 
+    // A new RotationMovement for a snake entering at `position`, for the rotation trigger to
+    // install (the controller initialises it with the body's half width). Throws
+    // NullReferenceError naming the node and field when a point is missing.
+    virtual std::shared_ptr<ISnakeMovement> GetMovement(const glm::vec3& position);
+
     void Reflect(platform::FieldVisitor& v) override;
+
+protected:
+    // The spiral GetMovement hands out, for kinds of pipe that follow its progress.
+    std::shared_ptr<RotationMovement> CreateMovement(const glm::vec3& position) const;
 };
 
 }  // namespace game

@@ -72,8 +72,9 @@ public:
     // Installs a new applier and resolver for the type (the push type keeps the current ones).
     // Throws InvalidOperationError for a tail-anchored type whose factory is not registered.
     void SetMovement(SnakeMovementType type);
-    // The movement code registers the tail-anchored pairs (suction, backward push) here once,
-    // before any snake switches to them; a null factory removes a registration.
+    // The tail-anchored pairs (suction, backward push) are registered here once, before any
+    // snake switches to them, by RegisterReversedMovements (snake/body/ReversedMovements.h),
+    // which the composition root calls; a null factory removes a registration.
     static void RegisterMovement(SnakeMovementType type, SnakeMovementFactory factory);
     static bool IsMovementRegistered(SnakeMovementType type);
 

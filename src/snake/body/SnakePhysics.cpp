@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "level/ContactRelay.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
@@ -32,6 +33,8 @@ void SnakePhysics::Refresh(int currentNodesCount) {
                 box->SetCenter(glm::vec3(0.0f));
                 box->SetSize(glm::vec3(1.0f));
                 box->isTrigger = true;
+                // The root's handler hears the parts' contacts (obstacles cut where they touch).
+                created->AddComponent<ContactRelay>();
             }
             platform::Node* part = _transform.AddChild(std::move(created));
             part->SetSiblingIndex(static_cast<int>(i));

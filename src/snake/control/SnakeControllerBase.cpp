@@ -1,15 +1,20 @@
 #include "snake/control/SnakeControllerBase.h"
 
+#include <algorithm>
+
+#include "framework/IService.h"
 #include "framework/ServicesHub.h"
 #include "framework/VfxEffectsService.h"
 #include "framework/VibrationService.h"
 #include "level/CollisionHandler.h"
+#include "level/Damager.h"
 #include "level/Food.h"
 #include "level/Vfx.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
-#include "snake/body/IMovementApplier.h"
 #include "snake/body/NodesScaleEffect.h"
 #include "snake/body/SnakeConfig.h"
 #include "snake/body/SnakeHead.h"
@@ -18,28 +23,38 @@
 #include "snake/body/SnakePhysics.h"
 #include "snake/body/SnakeView.h"
 #include "snake/control/ISnakeInputHandler.h"
+#include "snake/control/PushSnakeBehaviour.h"
+#include "snake/control/SnakeTriggers.h"
+#include "snake/control/TriggersSequence.h"
+#include "snake/movement/BackwardMovementApplier.h"
+#include "snake/movement/BackwardPushSnakeMovement.h"
+#include "snake/movement/BaseSnakeMovement.h"
+#include "snake/movement/ForwardMovementApplier.h"
 #include "snake/movement/MovementConfig.h"
+#include "snake/movement/PathSnakeMovement.h"
+#include "snake/movement/PushSnakeMovement.h"
+#include "snake/movement/RotationMovement.h"
+#include "snake/movement/SmoothBackwardMovementApplier.h"
 #include "snake/movement/SnakeMovement.h"
+#include "snake/movement/SuctionSnakeMovement.h"
 
 namespace game {
 
 namespace {
 
-// Steering moves the root by this frame's displacement and the head follows the root; the
-// body catches up in the model's next Simulate.
-class ForwardMovementApplier final : public IMovementApplier {
-public:
-    ForwardMovementApplier(platform::Node& snake, SnakeModel& model)
-        : _snake(snake), _model(model) {}
-    void ApplyMovement(const glm::vec3& movement) override {
-        _snake.SetPosition(_snake.Position() + movement);
-        _model.ApplyMovement(_snake.Position());
-    }
+// Effects spawned by this controller are the pooled particle prefabs; size and constraint
+// belong to that kind.
+Vfx* AsVfx(IVfx& effect) {
+    return dynamic_cast<Vfx*>(&effect);
+}
 
-private:
-    platform::Node& _snake;
-    SnakeModel& _model;
-};
+template <class T>
+T& RequireComponent(platform::Node& snake, const char* what) {
+    T* component = snake.GetComponent<T>();
+    if (!component)
+        throw platform::NullReferenceError(snake.Path() + ": the snake has no " + what);
+    return *component;
+}
 
 }  // namespace
 
@@ -49,8 +64,10 @@ SnakeControllerBase::SnakeControllerBase(const MovementConfig& movementConfig,
       _snakeConfig(snakeConfig),
       _snake(snake),
       _vfxService(ServicesHub::Container->Resolve<VfxEffectsService>()),
-      _vibrationService(ServicesHub::Container->Resolve<VibrationService>()) {
-    _collisionHandler = snake.GetComponent<CollisionHandler>();
+      _vibrationService(ServicesHub::Container->Resolve<VibrationService>()),
+      _coroutineRunner(ServicesHub::Container->Resolve<ICoroutineRunnerService>()) {
+    _triggers = &RequireComponent<SnakeTriggers>(snake, "SnakeTriggers");
+    _collisionHandler = &RequireComponent<CollisionHandler>(snake, "CollisionHandler");
     _model = std::make_unique<SnakeModel>(snake, snakeConfig);
     _movement =
         std::make_unique<SnakeMovement>(snake, movementConfig, snakeConfig.Diameter() * 0.5f);
@@ -69,9 +86,13 @@ void SnakeControllerBase::Init() {
     _model->Initialize();
     _view->Initialize();
     _level->Initialize(_snakeConfig.DefaultLevel());
+    _triggers->Initialize();
 }
 
 void SnakeControllerBase::Dispose() {
+    if (_invincibilityCoroutine.Valid())
+        _coroutineRunner.StopCoroutine(_invincibilityCoroutine);
+    _invincibilityCoroutine = {};
     _view->Dispose();
 }
 
@@ -84,6 +105,8 @@ void SnakeControllerBase::Update() {
     _physics->RefreshPartPositions();
     _physics->RefreshCollidersScale();
     _view->UpdateView(_model->Nodes(), _model->GetUpVector());
+    _triggers->UpdatePosition(_snake.Position());
+    _triggers->UpdateDirection(_model->Direction());
 }
 
 void SnakeControllerBase::LateUpdate() {
@@ -95,12 +118,32 @@ void SnakeControllerBase::SetInputActive(bool isActive) {
         _inputHandler->SetActive(isActive);
 }
 
+void SnakeControllerBase::MountToHead(const platform::Node& hatTemplate) {
+    _view->MountHat(hatTemplate);
+    _vibrationService.Vibrate(VibrationPlaceType::Hat);
+}
+
+void SnakeControllerBase::RemoveHat() {
+    _view->RemoveHat();
+}
+
+void SnakeControllerBase::SetMaterial(std::shared_ptr<platform::Material> headMat,
+                                      std::shared_ptr<platform::Material> bodyMat) {
+    _view->SetMaterial(std::move(bodyMat), std::move(headMat));
+}
+
 void SnakeControllerBase::SubscribeToEvents() {
     UnsubscribeFromEvents();
-    if (_collisionHandler) {
-        _enterTriggerToken = _collisionHandler->OnEnterTrigger.Subscribe(
-            [this](platform::Collider& other) { OnCollisionEnterTriggerHandler(other); });
-    }
+    _sensorMovementToken = _triggers->OnSnakeMovementChanged.Subscribe(
+        [this](std::shared_ptr<ISnakeMovement> m) { OnSensorMovement(m); });
+    _foodAreaToken =
+        _triggers->OnFoodInsideArea.Subscribe([this](bool inside) { OnFoodInsideArea(inside); });
+    _obstacleToken = _triggers->OnDetectObstacle.Subscribe(
+        [this](const glm::vec3& direction, const glm::vec3& closestPoint) {
+            OnDetectObstacle(direction, closestPoint);
+        });
+    _enterTriggerToken = _collisionHandler->OnEnterTrigger.Subscribe(
+        [this](platform::Collider& other) { OnCollisionEnterTriggerHandler(other); });
     _nodesCountToken =
         _model->OnNodesCountChanged.Subscribe([this](int count) { OnNodesCountChanged(count); });
     _diedToken = _level->OnSnakeDied.Subscribe([this] { SnakeDied(); });
@@ -111,6 +154,11 @@ void SnakeControllerBase::SubscribeToEvents() {
 }
 
 void SnakeControllerBase::UnsubscribeFromEvents() {
+    if (_triggers) {
+        _triggers->OnSnakeMovementChanged.Unsubscribe(&_sensorMovementToken);
+        _triggers->OnFoodInsideArea.Unsubscribe(&_foodAreaToken);
+        _triggers->OnDetectObstacle.Unsubscribe(&_obstacleToken);
+    }
     if (_collisionHandler)
         _collisionHandler->OnEnterTrigger.Unsubscribe(&_enterTriggerToken);
     if (_model)
@@ -121,6 +169,42 @@ void SnakeControllerBase::UnsubscribeFromEvents() {
     }
     if (_movement)
         _movement->OnSnakeMovementChanged.Unsubscribe(&_movementToken);
+}
+
+// --- contact rules ---
+
+void SnakeControllerBase::HandleDamagers(platform::Collider& other) {
+    platform::Node* node = other.node();
+    if (!node || !node->GetComponent<Damager>() || _isInvincible)
+        return;
+    Slice(_model->FindPartIndex(node));
+    _isInvincible = true;
+    _invincibilityCoroutine = _coroutineRunner.StartCoroutine(Invincibility());
+}
+
+platform::Routine SnakeControllerBase::Invincibility() {
+    co_await platform::WaitSeconds{_snakeConfig.InvincibilityAfterSlice()};
+    _isInvincible = false;
+    _invincibilityCoroutine = {};
+}
+
+void SnakeControllerBase::HandleTrigger(platform::Collider& other) {
+    platform::Node* node = other.node();
+    TriggersSequence* gate = node ? node->GetComponent<TriggersSequence>() : nullptr;
+    if (!gate)
+        return;
+    gate->Execute(*_level);
+    _vibrationService.Vibrate(VibrationPlaceType::Gates);
+    SnakeHead& head = _view->Head();
+    if (platform::Node* root = head.UpwardEffectRoot()) {
+        IVfx& effect = _vfxService.SpawnEffectToPosition(
+            gate->IsNegateEffect() ? "bad_selection" : "good_selection",
+            root->Position() + glm::vec3(0.0f, 0.0f, -1.0f), true);
+        if (Vfx* vfx = AsVfx(effect))
+            vfx->SetSize(_model->NodeScaleMultiplier() * 0.75f, true);
+        effect.Play();
+    }
+    _vfxService.SpawnEffectToPosition("get_hat", node->Position(), true).Play();
 }
 
 void SnakeControllerBase::HandleEat(platform::Collider& other) {
@@ -140,29 +224,106 @@ void SnakeControllerBase::HandleEat(platform::Collider& other) {
             .Play();
     }
     if (platform::Node* root = head.UpwardRightEffectRoot()) {
-        _vfxService
-            .SpawnEffectToPosition("plus_one", root->Position() + glm::vec3(0.0f, 0.0f, -0.3f),
-                                   true)
-            .Play();
+        IVfx& effect = _vfxService.SpawnEffectToPosition(
+            "plus_one", root->Position() + glm::vec3(0.0f, 0.0f, -0.3f), true);
+        if (Vfx* vfx = AsVfx(effect)) {
+            vfx->SetParentConstraint(root);
+            vfx->SetSize(_model->NodeScaleMultiplier() * 0.65f, true);
+        }
+        effect.Play();
     }
     foodNode->SetActive(false);
     OnFoodEaten.Invoke(FoodType::Blob);
+}
+
+void SnakeControllerBase::Slice(int startSlicingPartIndex) {
+    _vibrationService.Vibrate(VibrationPlaceType::SnakeSlice);
+    const int count = static_cast<int>(_model->Nodes().size());
+    const int i = std::clamp(startSlicingPartIndex, 1, std::max(count, 1));
+    _view->Slice(_model->Nodes(), i);
+    _model->RemoveAllEffectSyncNodes();
+    _model->StartSlicing(i);
+    const int first = _snakeConfig.InitNodesCount();
+    const int per = std::max(_snakeConfig.LengthForOneLevel(), 1);
+    if (i + 1 < first && _level->CurrentSnakeLevel() == 1) {
+        platform::Log::Info("[SLICE] should die");
+        _level->ChangeSnakeLevel(0);
+    } else if (i + 1 < first) {
+        _level->ChangeSnakeLevel(1);
+        _model->AddNodesFromEnd(first - static_cast<int>(_model->Nodes().size()));
+        platform::Log::Info("[SLICE] should grow after slice");
+    } else {
+        const int level = (i + 1 - first - per) / per;
+        _level->ChangeSnakeLevel(std::max(level, 1));
+    }
+}
+
+// --- sensors ---
+
+void SnakeControllerBase::OnFoodInsideArea(bool inside) {
+    if (inside)
+        _view->Head().OpenMouth();
+    else
+        _view->Head().CloseMouth();
+}
+
+void SnakeControllerBase::OnDetectObstacle(const glm::vec3& direction,
+                                           const glm::vec3& closestPoint) {
+    // The hit effect ends and hides itself; it is only switched on here.
+    _vfxService.SpawnEffectToPosition("hit", closestPoint, true);
+    _vibrationService.Vibrate(VibrationPlaceType::ObstaclesHit);
+    PushSnakeBehaviour push(_model->Direction(), direction);
+    push.Initialize(*this);
+    push.Behave();
+}
+
+void SnakeControllerBase::OnSensorMovement(const std::shared_ptr<ISnakeMovement>& movement) {
+    if (auto rotation = std::dynamic_pointer_cast<RotationMovement>(movement)) {
+        _movement->SetMovementModifier(rotation);
+        rotation->Initialize(_model->NodeScaleMultiplier() * 0.5f * _snakeConfig.Diameter());
+        // The completion handler lives on the movement, which the controller's movement owns.
+        rotation->OnComplete.Subscribe([this] {
+            _movement->RemoveMovementModifier();
+            platform::Log::Info("[BUG] Rotation Movement Finished");
+        });
+    } else if (auto path = std::dynamic_pointer_cast<PathSnakeMovement>(movement)) {
+        _movement->SetMovementModifier(path);
+        path->OnComplete.Subscribe([this] { _movement->RemoveMovementModifier(); });
+    }
+}
+
+void SnakeControllerBase::OnMovementChanged(ISnakeMovement* movement) {
+    if (!movement) {
+        _model->SetActivePositionEffects(false);
+        return;
+    }
+    _model->SetActivePositionEffects(dynamic_cast<BaseSnakeMovement*>(movement) != nullptr);
+    if (dynamic_cast<SuctionSnakeMovement*>(movement)) {
+        _movementApplier = std::make_unique<BackwardMovementApplier>(_snake, *_model);
+        _model->SetEffectsActive(false);
+        _model->SetMovement(SnakeMovementType::SuctionSnakeMovement);
+    } else if (dynamic_cast<BackwardPushSnakeMovement*>(movement)) {
+        _movementApplier = std::make_unique<SmoothBackwardMovementApplier>(_snake, *_model);
+        _model->SetMovement(SnakeMovementType::BackwardPushSnakeMovement);
+    } else if (dynamic_cast<BaseSnakeMovement*>(movement)) {
+        // The steering and the side push (a kind of steering) run head first.
+        _movementApplier = std::make_unique<ForwardMovementApplier>(_snake, *_model);
+        _model->SetEffectsActive(true);
+        _model->SetMovement(SnakeMovementType::BaseSnakeMovement);
+    }
+    // A path or a pipe spiral keeps the applier and the model's movement it found.
+}
+
+void SnakeControllerBase::OnNodesCountChanged(int count) {
+    _physics->Refresh(count);
+    if (count < NODES_THRESHOLD && dynamic_cast<BackwardMovementApplier*>(_movementApplier.get()))
+        _level->SetLevelPlaneActive(false);
 }
 
 void SnakeControllerBase::SnakeDied() {
     _model->SetEffectsActive(false);
     SetInputActive(false);
     OnSnakeDied.Invoke();
-}
-
-void SnakeControllerBase::OnMovementChanged(ISnakeMovement* movement) {
-    // Only the base steering exists so far: it keeps the forward applier and turns the
-    // position effects on; losing the movement turns them off.
-    _model->SetActivePositionEffects(movement != nullptr);
-}
-
-void SnakeControllerBase::OnNodesCountChanged(int count) {
-    _physics->Refresh(count);
 }
 
 }  // namespace game

@@ -2,20 +2,25 @@
 // The controller shared by every snake: owns the model, view, physics, movement and level of
 // one snake, runs their per-frame step in a fixed order and turns trigger contacts into game
 // rules. A plain object driven by the snake's root component, main thread only.
+#include <glm/glm.hpp>
 #include <memory>
 
 #include "level/FoodType.h"
 #include "platform/core/Event.h"
+#include "platform/core/Routine.h"
+#include "platform/core/RoutineScheduler.h"
 #include "snake/control/ISnakeController.h"
 
 namespace platform {
 class Collider;
+class Material;
 class Node;
 }  // namespace platform
 
 namespace game {
 
 class CollisionHandler;
+class ICoroutineRunnerService;
 class IMovementApplier;
 class ISnakeInputHandler;
 class ISnakeMovement;
@@ -25,12 +30,16 @@ class SnakeLevel;
 class SnakeModel;
 class SnakeMovement;
 class SnakePhysics;
+class SnakeTriggers;
 class SnakeView;
 class VfxEffectsService;
 class VibrationService;
 
 class SnakeControllerBase : public ISnakeController {
 public:
+    // Below this many nodes a snake being swallowed loses its level plate.
+    static constexpr int NODES_THRESHOLD = 10;
+
     ~SnakeControllerBase() override;
     SnakeControllerBase(const SnakeControllerBase&) = delete;
     SnakeControllerBase& operator=(const SnakeControllerBase&) = delete;
@@ -43,6 +52,17 @@ public:
     void LateUpdate() final;
 
     void SetInputActive(bool isActive);
+    // Cuts the snake at a node: that node and everything behind it fall off, and the level is
+    // set from what remains (a level-1 snake cut too short dies).
+    void Slice(int startSlicingPartIndex);
+    void MountToHead(const platform::Node& hatTemplate);
+    void RemoveHat();
+    void SetMaterial(std::shared_ptr<platform::Material> headMat,
+                     std::shared_ptr<platform::Material> bodyMat);
+
+    bool IsInvincible() const { return _isInvincible; }
+    IMovementApplier& MovementApplier() const { return *_movementApplier; }
+    SnakeTriggers& Triggers() const { return *_triggers; }
 
     const SnakeConfig& Config() const { return _snakeConfig; }
     const MovementConfig& MoveConfig() const { return _movementConfig; }
@@ -54,7 +74,8 @@ public:
     SnakePhysics& Physics() const { return *_physics; }
 
 protected:
-    // Services are resolved from the registry; the root must carry a CollisionHandler.
+    // Services are resolved from the registry; the root must carry a CollisionHandler and the
+    // SnakeTriggers hub (an asset without them is reported, naming the node).
     SnakeControllerBase(const MovementConfig& movementConfig, const SnakeConfig& snakeConfig,
                         platform::Node& snake);
 
@@ -65,6 +86,9 @@ protected:
     void SubscribeToEvents();
     void UnsubscribeFromEvents();
 
+    // The contact rules; each ignores a volume without the component it looks for.
+    void HandleDamagers(platform::Collider& other);
+    void HandleTrigger(platform::Collider& other);
     void HandleEat(platform::Collider& other);
 
     std::unique_ptr<ISnakeInputHandler> _inputHandler;
@@ -72,13 +96,19 @@ protected:
 private:
     void OnMovementChanged(ISnakeMovement* movement);
     void OnNodesCountChanged(int count);
+    void OnSensorMovement(const std::shared_ptr<ISnakeMovement>& movement);
+    void OnDetectObstacle(const glm::vec3& direction, const glm::vec3& closestPoint);
+    void OnFoodInsideArea(bool inside);
+    platform::Routine Invincibility();
 
     const MovementConfig& _movementConfig;
     const SnakeConfig& _snakeConfig;
     platform::Node& _snake;
     VfxEffectsService& _vfxService;
     VibrationService& _vibrationService;
+    ICoroutineRunnerService& _coroutineRunner;
     CollisionHandler* _collisionHandler = nullptr;
+    SnakeTriggers* _triggers = nullptr;
 
     std::unique_ptr<SnakeModel> _model;
     std::unique_ptr<SnakeMovement> _movement;
@@ -86,12 +116,17 @@ private:
     std::unique_ptr<SnakeView> _view;
     std::unique_ptr<SnakeLevel> _level;
     std::unique_ptr<IMovementApplier> _movementApplier;
+    platform::RoutineHandle _invincibilityCoroutine;
+    bool _isInvincible = false;
 
     platform::EventToken _enterTriggerToken = 0;
     platform::EventToken _nodesCountToken = 0;
     platform::EventToken _diedToken = 0;
     platform::EventToken _levelToken = 0;
     platform::EventToken _movementToken = 0;
+    platform::EventToken _sensorMovementToken = 0;
+    platform::EventToken _foodAreaToken = 0;
+    platform::EventToken _obstacleToken = 0;
 };
 
 }  // namespace game

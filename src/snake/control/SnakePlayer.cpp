@@ -47,7 +47,7 @@ platform::Node* SnakePlayer::Head() const {
 
 void SnakePlayer::MountToHead(const platform::Node& hatTemplate) {
     if (SnakePlayerController* c = SnakeController())
-        c->View().MountHat(hatTemplate);
+        c->MountToHead(hatTemplate);
 }
 
 void SnakePlayer::Update() {

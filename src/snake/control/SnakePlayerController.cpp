@@ -1,13 +1,18 @@
 #include "snake/control/SnakePlayerController.h"
 
+#include "economy/TinyPlayerData.h"
 #include "framework/InputService.h"
 #include "framework/ServicesHub.h"
+#include "framework/VfxEffectsService.h"
+#include "level/Vfx.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Node.h"
 #include "platform/physics/Collider.h"
 #include "snake/body/SnakeHead.h"
+#include "snake/body/SnakeLevel.h"
 #include "snake/body/SnakeView.h"
 #include "snake/control/PlayerInputHandler.h"
+#include "snake/movement/SnakeMovement.h"
 
 namespace game {
 
@@ -21,6 +26,19 @@ SnakePlayerController::SnakePlayerController(const SnakeConfig& snakeConfig,
 
 void SnakePlayerController::Init() {
     SnakeControllerBase::Init();
+    // Nothing changes (and no second level event is raised) without a bought length.
+    Level().ChangeSnakeLevel(false, TinyPlayerData::LengthLevel(), false);
+}
+
+void SnakePlayerController::SetMovementModifier(std::shared_ptr<ISnakeMovement> movement) {
+    Movement().SetMovementModifier(std::move(movement));
+}
+
+void SnakePlayerController::PlayUpgradeEffect() {
+    if (platform::Node* root = View().Head().UpwardEffectRoot())
+        ServicesHub::Container->Resolve<VfxEffectsService>()
+            .SpawnEffectToPosition("gate_pass", root->Position(), true)
+            .Play();
 }
 
 void SnakePlayerController::Dispose() {
@@ -39,12 +57,17 @@ void SnakePlayerController::OnCollisionEnterTriggerHandler(platform::Collider& o
     if (!node)
         return;
     switch (static_cast<platform::LayerType>(node->Layer())) {
+        case platform::LayerType::InteractiveItems:
+            HandleTrigger(other);
+            break;
+        case platform::LayerType::Obstacles:
+            HandleDamagers(other);
+            break;
         case platform::LayerType::Food:
             HandleEat(other);
             break;
         default:
-            // Gates and damaging obstacles are handled once those props exist; other layers
-            // (the snake's own parts, ground, holes) never affect the snake here.
+            // The snake's own parts, the road, holes and other volumes never affect it here.
             break;
     }
 }

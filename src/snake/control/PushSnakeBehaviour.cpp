@@ -1,0 +1,51 @@
+#include "snake/control/PushSnakeBehaviour.h"
+
+#include <memory>
+
+#include "snake/body/SnakeConfig.h"
+#include "snake/control/SnakePlayerController.h"
+#include "snake/movement/BackwardPushSnakeMovement.h"
+#include "snake/movement/MovementConfig.h"
+#include "snake/movement/PushSnakeMovement.h"
+#include "snake/movement/SnakeMovement.h"
+
+namespace game {
+
+void PushSnakeBehaviour::Initialize(SnakeControllerBase& controller) {
+    _playerController = dynamic_cast<SnakePlayerController*>(&controller);
+}
+
+glm::vec3 PushSnakeBehaviour::GetPushDirection(const glm::vec3& targetDirection, float sideStrength,
+                                               float backwardStrength, float& strength) {
+    strength = sideStrength;
+    const glm::vec3 left(-1.0f, 0.0f, 0.0f);
+    const glm::vec3 right(1.0f, 0.0f, 0.0f);
+    const float towardLeft = glm::dot(left, targetDirection);
+    if (towardLeft > 0.0f && towardLeft <= 1.0f)
+        return left;
+    const float towardRight = glm::dot(right, targetDirection);
+    if (towardRight > 0.0f && towardRight <= 1.0f)
+        return right;
+    strength = backwardStrength;
+    return glm::vec3(0.0f, 0.0f, -1.0f);
+}
+
+void PushSnakeBehaviour::Behave() {
+    if (!_playerController)
+        return;
+    const MovementConfig& config = _playerController->MoveConfig();
+    const glm::vec3 direction = GetPushDirection(_targetDirection, config.SidePushStrength(),
+                                                 config.BackwardPushStrength(), _strength);
+    const float bodyRadius = _playerController->Config().Diameter() * 0.5f;
+    std::shared_ptr<ISnakeMovement> movement;
+    if (direction.z >= 0.0f)
+        movement = std::make_shared<PushSnakeMovement>(config, bodyRadius, direction, _strength);
+    else
+        movement =
+            std::make_shared<BackwardPushSnakeMovement>(config, bodyRadius, direction, _strength);
+    SnakePlayerController* player = _playerController;
+    movement->OnComplete.Subscribe([player] { player->Movement().RemoveMovementModifier(); });
+    player->SetMovementModifier(std::move(movement));
+}
+
+}  // namespace game

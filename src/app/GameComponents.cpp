@@ -32,6 +32,7 @@
 #include "snake/body/SnakeHeadAnimationEvents.h"
 #include "snake/body/SnakeHeadModel.h"
 #include "snake/body/SnakeViewPreview.h"
+#include "snake/control/GateChoice.h"
 #include "snake/control/HatsTrigger.h"
 #include "snake/control/ScaleTrigger.h"
 #include "snake/control/SnakeFoodTrigger.h"
@@ -87,6 +88,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     // Gates.
     registry.Register<ScaleTrigger>();
     registry.Register<TriggersSequence>();
+    registry.Register<GateChoice>();
     registry.Register<PathSteeringHandler>();
     RegisterReversedMovements();
 }

@@ -351,3 +351,27 @@ TEST(GateRule, ChangesTheLevelAndShowsTheEffectOfTheGatesSign) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GateRule, ASnakeOnTheSeamOfAGatePairTakesOnlyOneGate) {
+    MenuSnake game;
+    ASSERT_TRUE(game.AtMenu());
+    SnakePlayerController& c = *game.Controller();
+    GrowTo(game, 4);
+    platform::Node* pair =
+        game.Scene().Instantiate(game.app->Assets().LoadPrefab("Prefabs/Level/GatePair"));
+    pair->FindDeep("Left")->GetComponent<ScaleTrigger>()->_type = TriggerType::Add;
+    pair->FindDeep("Left")->GetComponent<ScaleTrigger>()->_level = 3;
+    pair->FindDeep("Right")->GetComponent<ScaleTrigger>()->_type = TriggerType::Multiply;
+    pair->FindDeep("Right")->GetComponent<ScaleTrigger>()->_level = 2;
+    // The head sits on the seam: its volume overlaps both gates in the same physics pass.
+    pair->SetPosition(game.Root()->Position());
+    game.Frames(2);
+    const int level = c.Level().CurrentSnakeLevel();
+    EXPECT_TRUE(level == 7 || level == 8) << level;
+    game.Frames(10);
+    EXPECT_EQ(c.Level().CurrentSnakeLevel(), level) << "the other gate of the choice is closed";
+}
+
+}  // namespace

@@ -273,6 +273,47 @@ void UISystem::UpdateLayout() {
     }
 }
 
+float UISystem::ViewDepth(const Canvas& canvas) const {
+    const Camera* camera = _render.MainCamera();
+    if (!camera)
+        return 0.0f;
+    const Node& eye = camera->GetNode();
+    return glm::dot(canvas.GetNode().Position() - eye.Position(), eye.Forward());
+}
+
+// World-space UI is drawn over the finished 3D frame without depth, so it takes the scene's
+// fog itself: a label fades with the distance like the geometry around it, and one behind the
+// camera (which would project mirrored) or past the fog's end is not drawn at all.
+float UISystem::WorldCanvasAlpha(const Canvas& canvas) const {
+    const float depth = ViewDepth(canvas);
+    if (depth <= 0.0f)
+        return 0.0f;
+    const RenderSettings& settings = _render.Settings();
+    if (!settings.fog || settings.fogEndDistance <= settings.fogStartDistance)
+        return 1.0f;
+    const float fog =
+        (depth - settings.fogStartDistance) / (settings.fogEndDistance - settings.fogStartDistance);
+    return 1.0f - glm::clamp(fog, 0.0f, 1.0f);
+}
+
+// Without depth, the nearer of two world-space labels must be drawn last to cover the farther.
+void UISystem::SortWorldCanvasesByDepth() {
+    std::size_t worldCount = 0;
+    while (worldCount < _sorted.size() &&
+           _sorted[worldCount]->RenderMode == CanvasRenderMode::WorldSpace)
+        ++worldCount;
+    for (std::size_t i = 1; i < worldCount; ++i) {
+        Canvas* c = _sorted[i];
+        const float depth = ViewDepth(*c);
+        std::size_t j = i;
+        while (j > 0 && ViewDepth(*_sorted[j - 1]) < depth) {
+            _sorted[j] = _sorted[j - 1];
+            --j;
+        }
+        _sorted[j] = c;
+    }
+}
+
 const DrawList2D& UISystem::BuildDrawList() {
     // Rasterising new glyphs can grow an atlas mid-build, which moves the texture fractions
     // of glyphs already emitted: build again then (a second growth in one frame is rare).
@@ -282,11 +323,15 @@ const DrawList2D& UISystem::BuildDrawList() {
         UIDrawContext context(_drawList, ScreenSize().y);
         _context = &context;
         SortCanvases();
+        SortWorldCanvasesByDepth();
         for (Canvas* canvas : _sorted) {
             UIRect rootRect;
             LayoutCanvasRoot(*canvas, rootRect);
             bool world = canvas->RenderMode == CanvasRenderMode::WorldSpace;
-            Visit(canvas->GetNode(), rootRect, 1.0f, true, Pass::Draw, world, true);
+            float alpha = world ? WorldCanvasAlpha(*canvas) : 1.0f;
+            if (alpha <= 0.0f)
+                continue;
+            Visit(canvas->GetNode(), rootRect, alpha, true, Pass::Draw, world, true);
         }
         _context = nullptr;
         if (generation == GlyphAtlas::AnyGeneration())

@@ -77,6 +77,9 @@ private:
     };
     enum class Pass { Layout, Draw };
 
+    void SortWorldCanvasesByDepth();
+    float ViewDepth(const Canvas& canvas) const;
+    float WorldCanvasAlpha(const Canvas& canvas) const;
     void SortCanvases();
     void LayoutCanvasRoot(Canvas& canvas, UIRect& rootRect);
     // alpha and interactable: what the canvas groups above say.

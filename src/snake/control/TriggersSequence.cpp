@@ -8,6 +8,7 @@
 #include "platform/core/Node.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/UIText.h"
+#include "snake/control/GateChoice.h"
 
 namespace game {
 
@@ -95,6 +96,14 @@ void TriggersSequence::Execute(SnakeLevel& level) {
     _collider->SetEnabled(false);
     if (_disableWithScale)
         _disableWithScale->StartScale();
+    platform::Node* parent = node()->Parent();
+    if (GateChoice* choice = parent ? parent->GetComponent<GateChoice>() : nullptr)
+        choice->Passed(*this);
+}
+
+void TriggersSequence::Close() {
+    Bind();
+    _collider->SetEnabled(false);
 }
 
 }  // namespace game

@@ -42,6 +42,9 @@ public:
     // is disabled and the parts start shrinking. A gate already passed does nothing.
     void Execute(SnakeLevel& level);
 
+    // The other gate of a choice was taken: the volume goes off, the gate stays in view.
+    void Close();
+
     // The label for an operation and its operand: "+3", "-2", "×2", "÷2". Throws DataError for
     // None.
     static std::string LevelText(TriggerType type, int operand);

@@ -8,6 +8,7 @@
 #include "UITestScene.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/ui/IUIActionReceiver.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UISwipeGallery.h"
@@ -157,6 +158,38 @@ TEST_F(WorldCanvas, IsDrawnThroughTheMainCamera) {
     EXPECT_NEAR(hi.y - lo.y, pixelsPerUnit, 0.01f);
     // It takes no pointers.
     EXPECT_EQ(UI().Raycast({270, 480}), nullptr);
+}
+
+// A label card at z with a background of the given colour.
+Node* WorldLabel(Scene& scene, const char* name, float z, const glm::vec4& color) {
+    Node* n = scene.CreateNode(name);
+    n->SetPosition({0, 0, z});
+    n->AddComponent<Canvas>()->RenderMode = CanvasRenderMode::WorldSpace;
+    n->AddComponent<RectTransform>()->SetSizeDelta({2, 1});
+    Node* bg = scene.CreateNode("Background", n);
+    bg->AddComponent<RectTransform>()->Stretch();
+    bg->AddComponent<UIImage>()->Color = color;
+    return n;
+}
+
+TEST_F(WorldCanvas, TakesTheFogAndTheNearerLabelIsDrawnLast) {
+    Node* cam = scene.CreateNode("Camera");
+    cam->AddComponent<Camera>()->fieldOfView = 60.0f;
+    RenderSettings& settings = scene.Module<RenderWorld>().Settings();
+    settings.fog = true;
+    settings.fogStartDistance = 20.0f;
+    settings.fogEndDistance = 40.0f;
+    // Registered nearest first: the depth order, not the registration, decides.
+    WorldLabel(scene, "Near", 10.0f, {1, 0, 0, 1});
+    WorldLabel(scene, "Mid", 30.0f, {0, 1, 0, 1});
+    WorldLabel(scene, "Far", 45.0f, {0, 0, 1, 1});     // past the fog's end
+    WorldLabel(scene, "Behind", -5.0f, {1, 1, 0, 1});  // would project mirrored
+    const DrawList2D& list = UI().BuildDrawList();
+    ASSERT_EQ(list.vertices.size(), 8u) << "only the near and the half-fogged label are drawn";
+    EXPECT_NEAR(list.vertices[0].color.g, 1.0f, 1e-4f) << "the farther label first";
+    EXPECT_NEAR(list.vertices[0].color.a, 0.5f, 0.01f) << "halfway into the fog: half faded";
+    EXPECT_NEAR(list.vertices[4].color.r, 1.0f, 1e-4f);
+    EXPECT_NEAR(list.vertices[4].color.a, 1.0f, 1e-4f);
 }
 
 }  // namespace

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
 // A screenshot run with no limit of its own shows the game after this much time.
 constexpr double kDefaultScreenshotSeconds = 3.0;
 
@@ -32,7 +30,8 @@ int RunHeadless(game::GameApp& app, const game::CommandLine& options) {
         app.Frame(0.0f);
     if (!options.screenshot.empty()) {
         platform::Scene* scene = app.ActiveScene();
-        if (!scene || !platform::gl::RenderToPng(*scene, kWidth, kHeight, options.screenshot)) {
+        if (!scene ||
+            !platform::gl::RenderToPng(*scene, options.width, options.height, options.screenshot)) {
             std::fprintf(stderr, "coilrun: could not write the screenshot %s\n",
                          options.screenshot.c_str());
             return 1;
@@ -41,11 +40,11 @@ int RunHeadless(game::GameApp& app, const game::CommandLine& options) {
     return 0;
 }
 
-int RunWindow(game::GameApp& app) {
+int RunWindow(game::GameApp& app, const game::CommandLine& options) {
     platform::sdl::WindowOptions w;
     w.title = "Coil Run";
-    w.width = kWidth;
-    w.height = kHeight;
+    w.width = options.width;
+    w.height = options.height;
     platform::sdl::SdlWindow window(w);
     platform::gl::GlRenderer renderer;
     // A controller's rumble where there is one, logged pulses otherwise.
@@ -105,7 +104,7 @@ int main(int argc, char** argv) {
     }
     try {
         game::GameApp app(options, options.events ? stdout : nullptr);
-        return options.headless ? RunHeadless(app, options) : RunWindow(app);
+        return options.headless ? RunHeadless(app, options) : RunWindow(app, options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "coilrun: %s\n", e.what());
         return 1;

@@ -68,6 +68,17 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.level = static_cast<int>(n);
         } else if (a == "--play-level") {
             c.playLevel = Value(args, i);
+        } else if (a == "--size") {
+            const std::string& v = Value(args, i);
+            std::size_t x = v.find('x');
+            if (x == std::string::npos)
+                throw std::invalid_argument("--size: expected WIDTHxHEIGHT, got " + v);
+            long long w = Integer(a, v.substr(0, x));
+            long long h = Integer(a, v.substr(x + 1));
+            if (w < 16 || h < 16 || w > 8192 || h > 8192)
+                throw std::invalid_argument("--size: each side must be 16 to 8192 pixels");
+            c.width = static_cast<int>(w);
+            c.height = static_cast<int>(h);
         } else if (a == "--assets") {
             c.assetsDir = Value(args, i);
         } else if (a == "--help" || a == "-h") {
@@ -93,6 +104,7 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE    render offscreen and save the last frame as PNG\n"
            "  --level N            start at level index N (the saved index is untouched)\n"
            "  --play-level PATH    play this level asset on every load\n"
+           "  --size WxH           window or offscreen frame size in pixels (default 540x960)\n"
            "  --assets DIR         the asset root (default: found next to the program)\n"
            "  --help, --version\n";
 }

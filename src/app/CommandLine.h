@@ -17,6 +17,8 @@ struct CommandLine {
     int level = -1;          // start at this level index (not saved)
     std::string playLevel;   // play this level asset on every load
     std::string assetsDir;   // empty: found next to the executable or in the source tree
+    int width = 540;         // screen (window, offscreen frame) size in pixels
+    int height = 960;
     bool help = false;
     bool version = false;
 

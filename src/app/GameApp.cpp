@@ -18,6 +18,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/MaterialLibrary.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UISystem.h"
@@ -55,6 +56,7 @@ GameApp::GameApp(const CommandLine& options, std::FILE* events) : _options(optio
     platform::Time::Reset();
     platform::Time::SetFixedStep(options.headless ? 1.0f / 60.0f : 0.0f);
     platform::Input::Reset();
+    platform::Input::SetScreenSize(options.width, options.height);
 
     platform::DataDir dir = platform::DataDir::Open(options.dataDir);
     _dataDir = dir.Path();
@@ -89,6 +91,8 @@ GameApp::GameApp(const CommandLine& options, std::FILE* events) : _options(optio
     }
     _scenes->OnSceneActivated.Subscribe([this](platform::Scene& scene) {
         _inputToken = platform::Input::Attach(scene);
+        // Headless runs draw nothing until a screenshot: lay the UI out for the screen asked.
+        scene.Module<platform::RenderWorld>().SetScreenSize(_options.width, _options.height);
         scene.Module<platform::UISystem>().AttachToInput();
         if (scene.BuildIndex() == kGameSceneIndex) {
             if (_events && GameBootstrapper::Instance())

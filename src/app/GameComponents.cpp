@@ -42,6 +42,7 @@
 #include "snake/control/SnakeTriggers.h"
 #include "snake/control/TriggersSequence.h"
 #include "snake/movement/PathSteeringHandler.h"
+#include "ui/UIGameComponents.h"
 
 namespace game {
 
@@ -91,6 +92,8 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<GateChoice>();
     registry.Register<PathSteeringHandler>();
     RegisterReversedMovements();
+    // Panels, HUD widgets and the snake's level plate.
+    RegisterUIGameComponents(registry);
 }
 
 }  // namespace game

@@ -9,7 +9,8 @@ using namespace game;
 TEST(CommandLine, ParsesTheSharedOptions) {
     auto c = CommandLine::Parse({"--headless", "--data-dir", "/tmp/x", "--seconds", "2.5",
                                  "--frames", "30", "--input", "in.txt", "--events", "--screenshot",
-                                 "a.png", "--level", "4", "--play-level", "Levels/Test/HoleAhead"});
+                                 "a.png", "--level", "4", "--play-level", "Levels/Test/HoleAhead",
+                                 "--size", "1280x720"});
     EXPECT_TRUE(c.headless);
     EXPECT_EQ(c.dataDir, "/tmp/x");
     EXPECT_DOUBLE_EQ(c.seconds, 2.5);
@@ -19,6 +20,10 @@ TEST(CommandLine, ParsesTheSharedOptions) {
     EXPECT_EQ(c.screenshot, "a.png");
     EXPECT_EQ(c.level, 4);
     EXPECT_EQ(c.playLevel, "Levels/Test/HoleAhead");
+    EXPECT_EQ(c.width, 1280);
+    EXPECT_EQ(c.height, 720);
+    EXPECT_EQ(CommandLine::Parse({}).width, 540) << "a phone's portrait screen by default";
+    EXPECT_EQ(CommandLine::Parse({}).height, 960);
 }
 
 TEST(CommandLine, RejectsBadInputWithTheOptionNamed) {
@@ -29,6 +34,8 @@ TEST(CommandLine, RejectsBadInputWithTheOptionNamed) {
         {{"--seconds"}, "--seconds"},      {{"--seconds", "abc"}, "--seconds"},
         {{"--frames", "1.5"}, "--frames"}, {{"--level", "-2"}, "--level"},
         {{"--bogus"}, "--bogus"},          {{"--seconds", "-1"}, "--seconds"},
+        {{"--size", "1280"}, "--size"},    {{"--size", "0x720"}, "--size"},
+        {{"--size", "wide"}, "--size"},    {{"--size", "1280x"}, "--size"},
     };
     for (const auto& c : cases) {
         try {

@@ -1,19 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
 #include "framework/GameBootstrapper.h"
 #include "framework/GameService.h"
-#include "framework/InputHandler.h"
-#include "framework/InputService.h"
 #include "framework/PlayerService.h"
 #include "framework/ServicesHub.h"
 #include "framework/states/GameStateMachine.h"
 #include "framework/states/GameStates.h"
 #include "platform/core/Node.h"
-#include "platform/input/Input.h"
 #include "snake/body/SnakeLevel.h"
 #include "snake/control/SnakePlayer.h"
 #include "snake/control/SnakePlayerController.h"
@@ -27,10 +25,14 @@ struct RunRecord {
     int firstLevel = -1;
     int maxLevel = -1;
     int loseCount = 0;
+    int foodEaten = 0;
+    int deathLines = 0;
+    std::vector<int> levelLines;
     std::vector<std::string> states;
 };
 
-// Plays the level with the finger held from the first second, until the run's time is up.
+// Plays the level with the finger held from the first second, until the run's time is up: the
+// press lands on the main menu's touch area, which starts the level and steers.
 RunRecord PlayHoldingFinger(const std::string& level, double seconds) {
     std::string dir = testing_support::FreshDir("player-run");
     std::filesystem::create_directories(dir);
@@ -47,16 +49,10 @@ RunRecord PlayHoldingFinger(const std::string& level, double seconds) {
     c.inputFile = script;
 
     RunRecord r;
-    // Stands in for the gameplay panel's touch area, which is not built yet (declared before the
-    // app, which releases it on shutdown): the scripted finger reaches the input service through
-    // it.
-    InputHandler touchArea;
     GameApp app(c);
     GameService* game = nullptr;
     PlayerService* players = nullptr;
     platform::EventToken loseToken = 0;
-    bool gameplayEntered = false;
-    bool touchDown = false;
     while (!app.ShouldStop()) {
         app.Frame(0.0f);
         GameBootstrapper* boot = GameBootstrapper::Instance();
@@ -66,22 +62,6 @@ RunRecord PlayHoldingFinger(const std::string& level, double seconds) {
             game = &ServicesHub::Container->Resolve<GameService>();
             players = &ServicesHub::Container->Resolve<PlayerService>();
             loseToken = game->OnPlayerLose.Subscribe([&r] { ++r.loseCount; });
-        }
-        if (!gameplayEntered &&
-            dynamic_cast<MainMenuState*>(boot->GameStateMachine().CurrentState())) {
-            // The menu's start touch has no panel yet; start the run directly.
-            boot->GameStateMachine().EnterState<GameplayState>();
-            gameplayEntered = true;
-            auto& input = ServicesHub::Container->Resolve<InputService>();
-            input.SetInputHandler(&touchArea);
-            input.EnableInput(true);
-        }
-        if (gameplayEntered && !touchDown && platform::Input::TouchCount() > 0) {
-            platform::PointerEventData data;
-            data.position = platform::Input::GetTouch(0).position;
-            data.pressPosition = data.position;
-            touchArea.OnPointerDown(data);
-            touchDown = true;
         }
         platform::Node* player = players->Player();
         SnakePlayer* snake = player ? player->GetComponent<SnakePlayer>() : nullptr;
@@ -98,6 +78,12 @@ RunRecord PlayHoldingFinger(const std::string& level, double seconds) {
         auto j = nlohmann::json::parse(line);
         if (j["event"] == "state")
             r.states.push_back(j["name"]);
+        if (j["event"] == "food_eaten")
+            ++r.foodEaten;
+        if (j["event"] == "player_died")
+            ++r.deathLines;
+        if (j["event"] == "snake_level")
+            r.levelLines.push_back(j["level"]);
     }
     return r;
 }
@@ -107,7 +93,13 @@ TEST(PlayerRun, SnakeEatsFoodThenFallsIntoTheHoleAndTheRunIsLost) {
     ASSERT_GE(r.firstLevel, 1) << "the player snake was spawned and initialised";
     EXPECT_GT(r.maxLevel, r.firstLevel) << "food on the road raised the level";
     EXPECT_EQ(r.loseCount, 1) << "falling into the hole loses the run exactly once";
+    // The same run as the command line reports it.
+    EXPECT_GT(r.foodEaten, 0);
+    ASSERT_GE(r.levelLines.size(), 2u);
+    EXPECT_GT(r.levelLines.back(), r.levelLines.front());
+    EXPECT_EQ(r.deathLines, 1);
     ASSERT_FALSE(r.states.empty());
+    EXPECT_NE(std::find(r.states.begin(), r.states.end(), "GameplayState"), r.states.end());
     EXPECT_EQ(r.states.back(), "ResultState");
 }
 

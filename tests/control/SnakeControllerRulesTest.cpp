@@ -284,6 +284,22 @@ TEST(ObstacleReport, PushesTheSnakeAndSwitchesTheApplierWithThePushKind) {
         << "back on the steering, head first";
 }
 
+TEST(Suction, HidesTheLevelPlateOnceFewerThanTenNodesRemain) {
+    MenuSnake game;
+    ASSERT_TRUE(game.AtMenu());
+    SnakePlayerController& c = *game.Controller();
+    ISnakeLevelPlane* plate = c.Level().LevelPlane();
+    ASSERT_NE(plate, nullptr) << "the player template carries a level plate";
+    platform::Node* eater = game.Scene().CreateNode("Eater");
+    c.Movement().SetMovementModifier(std::make_shared<SuctionSnakeMovement>(*eater));
+    ASSERT_NE(dynamic_cast<BackwardMovementApplier*>(&c.MovementApplier()), nullptr);
+
+    c.Model().StartSlicing(SnakeControllerBase::NODES_THRESHOLD);
+    EXPECT_TRUE(plate->PlaneNode().ActiveSelf()) << "ten nodes still show the plate";
+    c.Model().StartSlicing(SnakeControllerBase::NODES_THRESHOLD - 1);
+    EXPECT_FALSE(plate->PlaneNode().ActiveSelf());
+}
+
 TEST(PathSensor, HandsOutAPathOncePerElement) {
     MenuSnake game;
     ASSERT_TRUE(game.AtMenu());

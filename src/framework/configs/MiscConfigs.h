@@ -3,10 +3,15 @@
 // hold the fields those subsystems read, and the colour table of the size counter and the
 // progress bar.
 #include <glm/glm.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "framework/configs/AssetReference.h"
+
+namespace platform {
+class Node;
+}
 
 namespace game {
 
@@ -14,8 +19,27 @@ struct UpgradesConfig {
     void Reflect(platform::FieldVisitor&) {}
 };
 
+// The screens the game creates on request (loading overlays and the like): templates by
+// resource path, each with a screen component on its root.
 struct ScreensConfig {
-    void Reflect(platform::FieldVisitor&) {}
+    std::vector<AssetReference> _screens;
+
+    const std::vector<AssetReference>& Screens() const { return _screens; }
+
+    // The first template whose root carries a T; `load` turns a reference into its template.
+    template <class T, class Load>
+    const platform::Node& GetScreenByType(Load&& load) const {
+        for (const AssetReference& screen : _screens) {
+            if (!screen.RuntimeKeyIsValid())
+                continue;
+            const auto& screenTemplate = load(screen);
+            if (screenTemplate.template GetComponent<T>())
+                return screenTemplate;
+        }
+        throw std::invalid_argument("There is no screen with TScreenType");
+    }
+
+    void Reflect(platform::FieldVisitor& v) { v("_screens", _screens); }
 };
 
 struct CounterNProgressBarConfig {

@@ -1,0 +1,149 @@
+#include "ui/UIMainMenuPanel.h"
+
+#include "framework/GameBootstrapper.h"
+#include "framework/InputHandler.h"
+#include "framework/InputService.h"
+#include "framework/LevelsMangerService.h"
+#include "framework/ResourcesService.h"
+#include "framework/ServicesHub.h"
+#include "framework/StyleService.h"
+#include "framework/states/GameStates.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
+#include "ui/LevelLabel.h"
+#include "ui/ScreenService.h"
+#include "ui/UILevelPrrogressBarView.h"
+#include "ui/UIVibroButton.h"
+
+namespace game {
+
+namespace {
+void SetShown(platform::Node* node, bool shown) {
+    if (node && node->ActiveSelf() != shown)
+        node->SetActive(shown);
+}
+
+// An authored picture stays when the style names none, or names one that cannot be had.
+void SetIcon(platform::UIImage* image, const AssetReference& icon, const platform::Node& owner) {
+    if (!image || !icon.RuntimeKeyIsValid())
+        return;
+    platform::MaterialLibrary* library = platform::MaterialLibrary::Current();
+    if (!library)
+        return;
+    try {
+        image->SetSprite(library->LoadTexture(icon.path).get());
+    } catch (const std::exception& e) {
+        platform::Log::Warning("{}: style icon not shown: {}", owner.Path(), e.what());
+    }
+}
+}  // namespace
+
+UIMainMenuPanel::UIMainMenuPanel(const UIMainMenuPanel& other)
+    : ComponentT(other),
+      CurrentStyleIcon(other.CurrentStyleIcon),
+      NextStyleIcon(other.NextStyleIcon),
+      turn(other.turn),
+      LengthUpgradeView(other.LengthUpgradeView),
+      InComeUpgradeView(other.InComeUpgradeView),
+      ShopButton(other.ShopButton),
+      BottomPanel(other.BottomPanel),
+      InputHandler(other.InputHandler),
+      _levelNumInfo(other._levelNumInfo),
+      LevelStyleProgress(other.LevelStyleProgress),
+      FirstLevelTutorialPoint(other.FirstLevelTutorialPoint),
+      OriginalTutorialPoint(other.OriginalTutorialPoint),
+      TutorialAnchor(other.TutorialAnchor),
+      _vibroButton(other._vibroButton) {}
+
+void UIMainMenuPanel::OnShow() {
+    if (_vibroButton)
+        _vibroButton->UpdateView();
+    ServicesHub& services = *ServicesHub::Container;
+    _resourcesService = &services.Resolve<ResourcesService>();
+    _screenService = &services.Resolve<ScreenService>();
+    _levelService = &services.Resolve<LevelsMangerService>();
+    _inputService = &services.Resolve<InputService>();
+
+    // The service subscribes first: the press that starts the level is already steering.
+    _inputService->SetInputHandler(InputHandler);
+    if (InputHandler) {
+        InputHandler->OnDown.Unsubscribe(&_downToken);
+        _downToken = InputHandler->OnDown.Subscribe(
+            [this](const platform::PointerEventData& d) { OnPointerDown_Handler(d); });
+    }
+
+    const int levelIndex = _levelService->CurrentLevelIndex();
+    if (_levelNumInfo)
+        _levelNumInfo->SetText(LevelLabel(levelIndex));
+
+    const bool firstLevel = levelIndex <= 0;
+    SetShown(ShopButton, !firstLevel);
+    SetShown(BottomPanel, !firstLevel);
+
+    platform::RectTransform* point = firstLevel ? FirstLevelTutorialPoint : OriginalTutorialPoint;
+    if (TutorialAnchor && point)
+        TutorialAnchor->SetAnchoredPosition(point->AnchoredPosition());
+
+    if (LevelStyleProgress)
+        LevelStyleProgress->RefreshBar();
+    RefreshStyleIcons();
+}
+
+void UIMainMenuPanel::RefreshStyleIcons() {
+    const StyleConfig* style = ServicesHub::Container->Resolve<StyleService>().Style();
+    if (!style)
+        return;
+    SetIcon(CurrentStyleIcon, style->Icon, GetNode());
+    SetIcon(NextStyleIcon, style->NextIcon, GetNode());
+}
+
+void UIMainMenuPanel::OnHide() {
+    if (InputHandler)
+        InputHandler->OnDown.Unsubscribe(&_downToken);
+}
+
+void UIMainMenuPanel::OnDestroy() {
+    OnHide();
+}
+
+void UIMainMenuPanel::OnPointerDown_Handler(const platform::PointerEventData&) {
+    G_StartLevel();
+}
+
+void UIMainMenuPanel::G_StartLevel() {
+    GameBootstrapper* boot = GameBootstrapper::Instance();
+    if (!IsVisible() || !boot)
+        return;
+    boot->GameStateMachine().EnterState<GameplayState>();
+}
+
+bool UIMainMenuPanel::OnUIAction(std::string_view action) {
+    if (action != "G_StartLevel")
+        return false;
+    G_StartLevel();
+    return true;
+}
+
+void UIMainMenuPanel::Reflect(platform::FieldVisitor& v) {
+    UIPanel::Reflect(v);
+    v("CurrentStyleIcon", CurrentStyleIcon);
+    v("NextStyleIcon", NextStyleIcon);
+    v("turn", turn);
+    v("LengthUpgradeView", LengthUpgradeView);
+    v("InComeUpgradeView", InComeUpgradeView);
+    v("ShopButton", ShopButton);
+    v("BottomPanel", BottomPanel);
+    v("InputHandler", InputHandler);
+    v("_levelNumInfo", _levelNumInfo);
+    v("LevelStyleProgress", LevelStyleProgress);
+    v("FirstLevelTutorialPoint", FirstLevelTutorialPoint);
+    v("OriginalTutorialPoint", OriginalTutorialPoint);
+    v("TutorialAnchor", TutorialAnchor);
+    v("_vibroButton", _vibroButton);
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+// Shows the panel of each state: it follows the state machine's class-level events while
+// enabled and asks the screen service (resolved afresh for each event) for the panel.
+//   main menu entered  → the main menu panel
+//   gameplay entered   → the gameplay panel
+//   level lost         → current panel hidden, then the level-failed panel
+//   level won          → current panel hidden, then the level-complete panel
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+
+namespace game {
+
+class ScreenService;
+
+class UIStateListner : public platform::ComponentT<UIStateListner> {
+public:
+    static constexpr const char* kTypeName = "UIStateListner";
+
+    UIStateListner() = default;
+    // Subscriptions belong to the live component.
+    UIStateListner(const UIStateListner& other) : ComponentT(other) {}
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    // Null while no registry runs (the component outside the game scene).
+    static ScreenService* Screens();
+    void OnMainMenu_Handler();
+    void OnGameplay_Handler();
+    void OnPlayerLost_Handler();
+    void OnPlayerWin_Handler();
+
+    platform::EventToken _mainMenuToken = 0;
+    platform::EventToken _gameplayToken = 0;
+    platform::EventToken _lostToken = 0;
+    platform::EventToken _winToken = 0;
+};
+
+}  // namespace game

@@ -2,7 +2,6 @@
 // The game booted through the composition root on a test level and left at the main menu:
 // the player's snake is spawned and initialised but not running, so a test can drive its
 // contact rules and sensors by hand and step frames itself.
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,7 +15,7 @@
 #include "platform/core/Scene.h"
 #include "snake/control/SnakePlayer.h"
 #include "snake/control/SnakePlayerController.h"
-#include "testing/TestDirs.h"
+#include "testing/HeadlessRun.h"
 
 namespace testing_support {
 
@@ -25,15 +24,7 @@ public:
     // `beforeBoot` runs once the player's store is open and before the snake is spawned.
     template <class F>
     explicit MenuSnake(const std::string& level, F beforeBoot) {
-        std::string dir = FreshDir("menu-snake");
-        std::filesystem::create_directories(dir);
-        game::CommandLine c;
-        c.headless = true;
-        c.dataDir = dir;
-        c.seconds = 600.0;
-        c.assetsDir = COILRUN_ASSET_DIR;
-        c.playLevel = level;
-        c.events = true;
+        game::CommandLine c = HeadlessRun("menu-snake", "", 600.0, level);
         app = std::make_unique<game::GameApp>(c);
         beforeBoot();
         for (int frame = 0; frame < 600 && !AtMenu(); ++frame)

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
@@ -15,7 +14,7 @@
 #include "snake/body/SnakeLevel.h"
 #include "snake/control/SnakePlayer.h"
 #include "snake/control/SnakePlayerController.h"
-#include "testing/TestDirs.h"
+#include "testing/HeadlessRun.h"
 
 using namespace game;
 
@@ -34,19 +33,8 @@ struct RunRecord {
 // Plays the level with the finger held from the first second, until the run's time is up: the
 // press lands on the main menu's touch area, which starts the level and steers.
 RunRecord PlayHoldingFinger(const std::string& level, double seconds) {
-    std::string dir = testing_support::FreshDir("player-run");
-    std::filesystem::create_directories(dir);
-    std::string script = dir + "/input.txt";
-    std::ofstream(script) << "1.0 down 270 700\n";
-
-    CommandLine c;
-    c.headless = true;
-    c.dataDir = dir;
-    c.seconds = seconds;
-    c.events = true;
-    c.assetsDir = COILRUN_ASSET_DIR;
-    c.playLevel = level;
-    c.inputFile = script;
+    game::CommandLine c =
+        testing_support::HeadlessRun("player-run", "1.0 down 270 700\n", seconds, level);
 
     RunRecord r;
     GameApp app(c);

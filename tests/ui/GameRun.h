@@ -1,8 +1,6 @@
 #pragma once
 // Headless runs of the whole game through its composition root, with a scripted finger, and
 // what the tests read from them: the event stream, the panels, the state.
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -12,29 +10,12 @@
 #include "framework/GameSceneReferences.h"
 #include "framework/states/GameStates.h"
 #include "platform/core/Node.h"
-#include "testing/TestDirs.h"
+#include "testing/HeadlessRun.h"
 #include "ui/UIPanel.h"
 
 namespace ui_tests {
 
-// A fresh data directory holding the input script; `playLevel` empty plays the level sequence.
-inline game::CommandLine HeadlessRun(const std::string& name, const std::string& script,
-                                     double seconds, const std::string& playLevel = "") {
-    std::string dir = testing_support::FreshDir(name);
-    std::filesystem::create_directories(dir);
-    game::CommandLine c;
-    c.headless = true;
-    c.dataDir = dir;
-    c.seconds = seconds;
-    c.events = true;
-    c.assetsDir = COILRUN_ASSET_DIR;
-    c.playLevel = playLevel;
-    if (!script.empty()) {
-        c.inputFile = dir + "/input.txt";
-        std::ofstream(c.inputFile) << script;
-    }
-    return c;
-}
+using testing_support::HeadlessRun;
 
 inline std::vector<nlohmann::json> Events(const game::GameApp& app) {
     std::vector<nlohmann::json> out;

@@ -2,7 +2,7 @@
 
 #include "platform/core/MathHelper.h"
 #include "snake/body/ISnakeModel.h"
-#include "snake/body/ReversedBodyLength.h"
+#include "snake/body/ReversedBody.h"
 
 namespace game {
 
@@ -14,24 +14,18 @@ constexpr glm::vec3 kForward{0.0f, 0.0f, 1.0f};
 
 float SuctionDistanceResolver::ResolveDistance() {
     SnakeNodeList& nodes = _model.Nodes();
-    _length = ReversedBodyLength(nodes, _nodesDistance);
-    if (nodes.size() < 2)
-        return 0.0f;
-    float c = _length;
-    for (std::size_t i = nodes.size() - 1; i-- > 0;) {
-        const SnakeNode& next = *nodes[i + 1];
-        SnakeNode& node = *nodes[i];
-        const glm::vec3 bent = platform::Normalize(node.Position - next.Position);
-        // A body whose links have all shrunk to nothing has no length to place a link on; it
-        // keeps its bend rather than dividing by zero.
-        const float along = _length > 0.0f ? c / _length : 1.0f;
-        const float t = platform::Clamp01(_forwardCurve.Evaluate(along));
-        const glm::vec3 d = kForward + (bent - kForward) * t;
-        node.Direction = d;
-        node.Position = next.Position + d * _nodesDistance * node.DistanceScale;
-        node.NodeLength = c;
-        c -= node.DistanceScale * _nodesDistance;
-    }
+    const platform::Curve& curve = _forwardCurve;
+    // The curve, read along the body from the tail (1) toward the head, blends each link
+    // between its bend and straight down the track; the blend is not re-normalised.
+    _length = ResolveFromTail(nodes, _nodesDistance,
+                              [&curve](const glm::vec3& bent, float c, float length) {
+                                  // A body whose links have all shrunk to nothing has no length to
+                                  // place a link on; it keeps its bend rather than dividing by
+                                  // zero.
+                                  const float along = length > 0.0f ? c / length : 1.0f;
+                                  const float t = platform::Clamp01(curve.Evaluate(along));
+                                  return kForward + (bent - kForward) * t;
+                              });
     return _length;
 }
 

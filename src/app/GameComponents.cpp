@@ -19,10 +19,16 @@
 #include "level/FinishLine.h"
 #include "level/Food.h"
 #include "level/HatPromoObject.h"
+#include "level/InteractionsEnabler.h"
 #include "level/LevelController.h"
+#include "level/Obstacle.h"
+#include "level/ObstacleMoveController.h"
+#include "level/ObstacleRotationController.h"
+#include "level/ObstaclesController.h"
 #include "level/PathElement.h"
 #include "level/PlayEffectOnCollision.h"
 #include "level/RotationElement.h"
+#include "level/TransparencyNearTheCameraController.h"
 #include "level/TutorialElement.h"
 #include "level/Vfx.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -32,10 +38,13 @@
 #include "snake/body/SnakeHeadAnimationEvents.h"
 #include "snake/body/SnakeHeadModel.h"
 #include "snake/body/SnakeViewPreview.h"
+#include "snake/control/EnemySnakeTrigger.h"
 #include "snake/control/GateChoice.h"
 #include "snake/control/HatsTrigger.h"
 #include "snake/control/ScaleTrigger.h"
+#include "snake/control/SnakeEnemy.h"
 #include "snake/control/SnakeFoodTrigger.h"
+#include "snake/control/SnakeObstaclesTrigger.h"
 #include "snake/control/SnakePathTrigger.h"
 #include "snake/control/SnakePlayer.h"
 #include "snake/control/SnakeRotationTrigger.h"
@@ -61,6 +70,12 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<CollisionHandler>();
     registry.Register<ContactRelay>();
     registry.Register<Damager>();
+    registry.Register<Obstacle>();
+    registry.Register<ObstaclesController>();
+    registry.Register<ObstacleMoveController>();
+    registry.Register<ObstacleRotationController>();
+    registry.Register<InteractionsEnabler>();
+    registry.Register<TransparencyNearTheCameraController>();
     registry.Register<Food>();
     registry.Register<CustomizableElement>();
     registry.Register<CustomizableRoad>();
@@ -83,9 +98,12 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<SnakePlayer>();
     registry.Register<SnakeTriggers>();
     registry.Register<SnakeFoodTrigger>();
+    registry.Register<SnakeObstaclesTrigger>();
     registry.Register<SnakePathTrigger>();
     registry.Register<SnakeRotationTrigger>();
     registry.Register<HatsTrigger>();
+    registry.Register<SnakeEnemy>();
+    registry.Register<EnemySnakeTrigger>();
     // Gates.
     registry.Register<ScaleTrigger>();
     registry.Register<TriggersSequence>();

@@ -1,12 +1,16 @@
 // A running level allocates nothing frame to frame: the snake steering down an open road with
-// the HUD, its sensors, the camera and the level plate all live.
+// the HUD, its sensors, the camera and the level plates all live, an enemy crawling ahead and a
+// blade sliding further on.
 #include <gtest/gtest.h>
 
 #include "app/GameApp.h"
 #include "framework/GameBootstrapper.h"
 #include "framework/states/GameStateMachine.h"
 #include "framework/states/GameStates.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "snake/control/SnakeEnemy.h"
 #include "testing/AllocationCounter.h"
 #include "testing/HeadlessRun.h"
 
@@ -30,6 +34,11 @@ TEST(SteadyRun, FramesOfARunningLevelAllocateNothing) {
                   GameBootstrapper::Instance()->GameStateMachine().CurrentState()),
               nullptr)
         << "the level is being played";
+    auto enemies = app.ActiveScene()->FindAll<SnakeEnemy>();
+    ASSERT_EQ(enemies.size(), 1u);
+    platform::Node* enemy = &enemies[0]->GetNode();
+    ASSERT_NE(enemy, nullptr);
+    const float enemyStart = enemy->Position().z;
     long allocations = 0;
     {
         AllocationCounter counter;
@@ -38,6 +47,7 @@ TEST(SteadyRun, FramesOfARunningLevelAllocateNothing) {
         allocations = counter.Count();
     }
     EXPECT_EQ(allocations, 0);
+    EXPECT_GT(enemy->Position().z, enemyStart + 1.0f) << "the enemy crawled during the count";
     EXPECT_NE(dynamic_cast<GameplayState*>(
                   GameBootstrapper::Instance()->GameStateMachine().CurrentState()),
               nullptr)

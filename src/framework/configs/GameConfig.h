@@ -7,6 +7,7 @@
 #include "framework/configs/StylesCollection.h"
 #include "framework/configs/VibrationConfig.h"
 #include "snake/body/SnakeConfig.h"
+#include "snake/control/EnemiesConfig.h"
 #include "snake/movement/MovementConfig.h"
 
 namespace game {
@@ -17,10 +18,6 @@ struct AdsConfig {
     void Reflect(platform::FieldVisitor& v) { v("_noThanksDelay", _noThanksDelay); }
 };
 
-struct EnemiesConfig {
-    float StartEnemyDistance = 40.0f;
-    void Reflect(platform::FieldVisitor& v) { v("StartEnemyDistance", StartEnemyDistance); }
-};
 struct FinishConfig {
     void Reflect(platform::FieldVisitor&) {}
 };

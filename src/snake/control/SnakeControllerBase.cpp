@@ -22,8 +22,10 @@
 #include "snake/body/SnakeModel.h"
 #include "snake/body/SnakePhysics.h"
 #include "snake/body/SnakeView.h"
+#include "snake/control/EatEnemySnakeHandler.h"
 #include "snake/control/ISnakeInputHandler.h"
 #include "snake/control/PushSnakeBehaviour.h"
+#include "snake/control/SnakeEnemy.h"
 #include "snake/control/SnakeTriggers.h"
 #include "snake/control/TriggersSequence.h"
 #include "snake/movement/BackwardMovementApplier.h"
@@ -74,6 +76,8 @@ SnakeControllerBase::SnakeControllerBase(const MovementConfig& movementConfig,
     _physics = std::make_unique<SnakePhysics>(*_model, snakeConfig, snake);
     _view = std::make_unique<SnakeView>(snake, snakeConfig);
     _level = std::make_unique<SnakeLevel>(snakeConfig, *_model, _view.get(), snake);
+    _eatEnemySnakeHandler =
+        std::make_unique<EatEnemySnakeHandler>(*this, _view->Head(), _vfxService);
     _movementApplier = std::make_unique<ForwardMovementApplier>(snake, *_model);
 }
 
@@ -136,6 +140,8 @@ void SnakeControllerBase::SubscribeToEvents() {
     UnsubscribeFromEvents();
     _sensorMovementToken = _triggers->OnSnakeMovementChanged.Subscribe(
         [this](std::shared_ptr<ISnakeMovement> m) { OnSensorMovement(m); });
+    _snakeEnemyToken = _triggers->OnSnakeEnemy.Subscribe(
+        [this](SnakeEnemy* enemy, int bittenPartIndex) { OnSnakeEnemy(enemy, bittenPartIndex); });
     _foodAreaToken =
         _triggers->OnFoodInsideArea.Subscribe([this](bool inside) { OnFoodInsideArea(inside); });
     _obstacleToken = _triggers->OnDetectObstacle.Subscribe(
@@ -156,6 +162,7 @@ void SnakeControllerBase::SubscribeToEvents() {
 void SnakeControllerBase::UnsubscribeFromEvents() {
     if (_triggers) {
         _triggers->OnSnakeMovementChanged.Unsubscribe(&_sensorMovementToken);
+        _triggers->OnSnakeEnemy.Unsubscribe(&_snakeEnemyToken);
         _triggers->OnFoodInsideArea.Unsubscribe(&_foodAreaToken);
         _triggers->OnDetectObstacle.Unsubscribe(&_obstacleToken);
     }
@@ -275,6 +282,13 @@ void SnakeControllerBase::OnDetectObstacle(const glm::vec3& direction,
     PushSnakeBehaviour push(_model->Direction(), direction);
     push.Initialize(*this);
     push.Behave();
+}
+
+void SnakeControllerBase::OnSnakeEnemy(SnakeEnemy* enemy, int bittenPartIndex) {
+    // Too big, or eaten before: nothing (a too-big enemy pushes through the obstacle sensor).
+    if (enemy)
+        _eatEnemySnakeHandler->SetSnakeBehaviour(*enemy, bittenPartIndex,
+                                                 [this] { OnFoodEaten.Invoke(FoodType::Snake); });
 }
 
 void SnakeControllerBase::OnSensorMovement(const std::shared_ptr<ISnakeMovement>& movement) {

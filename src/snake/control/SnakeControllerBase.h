@@ -20,6 +20,7 @@ class Node;
 namespace game {
 
 class CollisionHandler;
+class EatEnemySnakeHandler;
 class ICoroutineRunnerService;
 class IMovementApplier;
 class ISnakeInputHandler;
@@ -29,6 +30,7 @@ class SnakeConfig;
 class SnakeLevel;
 class SnakeModel;
 class SnakeMovement;
+class SnakeEnemy;
 class SnakePhysics;
 class SnakeTriggers;
 class SnakeView;
@@ -99,6 +101,7 @@ private:
     void OnSensorMovement(const std::shared_ptr<ISnakeMovement>& movement);
     void OnDetectObstacle(const glm::vec3& direction, const glm::vec3& closestPoint);
     void OnFoodInsideArea(bool inside);
+    void OnSnakeEnemy(SnakeEnemy* enemy, int bittenPartIndex);
     platform::Routine Invincibility();
 
     const MovementConfig& _movementConfig;
@@ -115,6 +118,7 @@ private:
     std::unique_ptr<SnakePhysics> _physics;
     std::unique_ptr<SnakeView> _view;
     std::unique_ptr<SnakeLevel> _level;
+    std::unique_ptr<EatEnemySnakeHandler> _eatEnemySnakeHandler;
     std::unique_ptr<IMovementApplier> _movementApplier;
     platform::RoutineHandle _invincibilityCoroutine;
     bool _isInvincible = false;
@@ -127,6 +131,7 @@ private:
     platform::EventToken _sensorMovementToken = 0;
     platform::EventToken _foodAreaToken = 0;
     platform::EventToken _obstacleToken = 0;
+    platform::EventToken _snakeEnemyToken = 0;
 };
 
 }  // namespace game

@@ -2,7 +2,9 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Node.h"
+#include "snake/control/EnemySnakeTrigger.h"
 #include "snake/control/SnakeFoodTrigger.h"
+#include "snake/control/SnakeObstaclesTrigger.h"
 #include "snake/control/SnakePathTrigger.h"
 #include "snake/control/SnakeRotationTrigger.h"
 #include "snake/movement/ISnakeMovement.h"
@@ -12,10 +14,12 @@ namespace game {
 SnakeTriggers::SnakeTriggers(const SnakeTriggers& other)
     : ComponentT(other),
       _rotationTrigger(other._rotationTrigger),
+      _enemySnakeTrigger(other._enemySnakeTrigger),
       _snakeFoodTrigger(other._snakeFoodTrigger) {}
 
 void SnakeTriggers::Reflect(platform::FieldVisitor& v) {
     v("_rotationTrigger", _rotationTrigger);
+    v("_enemySnakeTrigger", _enemySnakeTrigger);
     v("_snakeFoodTrigger", _snakeFoodTrigger);
 }
 
@@ -38,6 +42,22 @@ void SnakeTriggers::Initialize() {
         if (OnFoodInsideArea.HasSubscribers())
             OnFoodInsideArea.Invoke(inside);
     });
+    if (_enemySnakeTrigger) {
+        _updateableTriggers.push_back(_enemySnakeTrigger);
+        _enemyToken =
+            _enemySnakeTrigger->OnTriggered.Subscribe([this](SnakeEnemy* enemy, int index) {
+                if (OnSnakeEnemy.HasSubscribers())
+                    OnSnakeEnemy.Invoke(enemy, index);
+            });
+    }
+    if ((_obstaclesTrigger = node()->GetComponent<SnakeObstaclesTrigger>())) {
+        _updateableTriggers.push_back(_obstaclesTrigger);
+        _obstaclesToken = _obstaclesTrigger->OnObstaclesCollide.Subscribe(
+            [this](const glm::vec3& direction, const glm::vec3& closestPoint) {
+                if (OnDetectObstacle.HasSubscribers())
+                    OnDetectObstacle.Invoke(direction, closestPoint);
+            });
+    }
     if ((_pathTrigger = node()->GetComponent<SnakePathTrigger>())) {
         _updateableTriggers.push_back(_pathTrigger);
         _pathToken =
@@ -72,6 +92,10 @@ void SnakeTriggers::Unsubscribe() {
         _snakeFoodTrigger->OnFoodInsideArea.Unsubscribe(&_foodToken);
     if (_pathTrigger)
         _pathTrigger->OnTriggered.Unsubscribe(&_pathToken);
+    if (_obstaclesTrigger)
+        _obstaclesTrigger->OnObstaclesCollide.Unsubscribe(&_obstaclesToken);
+    if (_enemySnakeTrigger)
+        _enemySnakeTrigger->OnTriggered.Unsubscribe(&_enemyToken);
     _initialized = false;
 }
 

@@ -2,8 +2,9 @@
 // The snake's sensors as one hub on its root: it feeds them the snake's position and heading
 // every frame and funnels what they find into four events for the snake's controller. The
 // rotation and food sensors are set in the snake's asset (they may sit on child objects,
-// oriented as the asset needs); a path sensor on the root itself is picked up at Initialize.
-// The obstacle and enemy sensors raise OnDetectObstacle and OnSnakeEnemy through this hub.
+// oriented as the asset needs); path and obstacle sensors on the root itself are picked up at
+// Initialize. The obstacle and enemy sensors raise OnDetectObstacle and OnSnakeEnemy through
+// this hub.
 #include <memory>
 #include <vector>
 
@@ -13,9 +14,11 @@
 namespace game {
 
 class ISnakeMovement;
+class EnemySnakeTrigger;
 class ISnakeTrigger;
 class SnakeEnemy;
 class SnakeFoodTrigger;
+class SnakeObstaclesTrigger;
 class SnakePathTrigger;
 class SnakeRotationTrigger;
 
@@ -38,6 +41,8 @@ public:
     platform::Event<bool> OnFoodInsideArea;
 
     SnakeRotationTrigger* _rotationTrigger = nullptr;
+    // The bite sensor; a snake without one never bites.
+    EnemySnakeTrigger* _enemySnakeTrigger = nullptr;
     SnakeFoodTrigger* _snakeFoodTrigger = nullptr;
 
     // Once, from the controller's Init. Throws when the asset lacks the rotation or food sensor.
@@ -46,6 +51,7 @@ public:
     void UpdateDirection(const glm::vec3& direction);
 
     SnakePathTrigger* PathTrigger() const { return _pathTrigger; }
+    SnakeObstaclesTrigger* ObstaclesTrigger() const { return _obstaclesTrigger; }
     const std::vector<ISnakeTrigger*>& UpdateableTriggers() const { return _updateableTriggers; }
 
     void OnDisable() override;
@@ -54,12 +60,15 @@ public:
 private:
     void Unsubscribe();
 
+    SnakeObstaclesTrigger* _obstaclesTrigger = nullptr;
     SnakePathTrigger* _pathTrigger = nullptr;
     std::vector<ISnakeTrigger*> _updateableTriggers;
     bool _initialized = false;
     platform::EventToken _rotationToken = 0;
     platform::EventToken _foodToken = 0;
     platform::EventToken _pathToken = 0;
+    platform::EventToken _obstaclesToken = 0;
+    platform::EventToken _enemyToken = 0;
 };
 
 }  // namespace game

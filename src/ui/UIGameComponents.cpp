@@ -1,11 +1,14 @@
 #include "ui/UIGameComponents.h"
 
 #include "platform/assets/ComponentRegistry.h"
+#include "ui/MultiplyMiniGame.h"
 #include "ui/SnakeLevelPlaneController.h"
+#include "ui/UICompleteLevelPanel.h"
 #include "ui/UIFailedLevelPanel.h"
 #include "ui/UIGamePlayPanel.h"
 #include "ui/UILevelPrrogressBarView.h"
 #include "ui/UIMainMenuPanel.h"
+#include "ui/UIMultiplierGameSlot.h"
 #include "ui/UIProgressBarItem.h"
 #include "ui/UIProgressWidth.h"
 #include "ui/UIStateListner.h"
@@ -19,6 +22,9 @@ void RegisterUIGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<UIMainMenuPanel>();
     registry.Register<UIGamePlayPanel>();
     registry.Register<UIFailedLevelPanel>();
+    registry.Register<UICompleteLevelPanel>();
+    registry.Register<MultiplyMiniGame>();
+    registry.Register<UIMultiplierGameSlot>();
     registry.Register<UILevelPrrogressBarView>();
     registry.Register<UIProgressBarItem>();
     registry.Register<UIProgressWidth>();

@@ -15,8 +15,38 @@ class Node;
 
 namespace game {
 
+// The two permanent upgrades' tables. Entry i of each is level i: an array of N entries
+// allows N - 1 upgrades, and entry 0's price is never asked for.
 struct UpgradesConfig {
-    void Reflect(platform::FieldVisitor&) {}
+    struct CompleteRewardPriceData {
+        int Price = 0;   // coins to reach this income level
+        int Reward = 0;  // base coins of a won level at this income level
+        void Reflect(platform::FieldVisitor& v) {
+            v("Price", Price);
+            v("Reward", Reward);
+        }
+    };
+    std::vector<int> LengthUpgradePrice;
+    std::vector<CompleteRewardPriceData> RewardUpgradesValues;
+
+    // The base reward of a won level; an income level past the table pays its last entry
+    // (and a table left empty pays nothing), so a shortened table never strands a player.
+    int RewardForIncomeLevel(int incomeLevel) const {
+        if (RewardUpgradesValues.empty())
+            return 0;
+        if (incomeLevel < 0)
+            incomeLevel = 0;
+        const std::size_t i = static_cast<std::size_t>(incomeLevel);
+        return RewardUpgradesValues[i < RewardUpgradesValues.size()
+                                        ? i
+                                        : RewardUpgradesValues.size() - 1]
+            .Reward;
+    }
+
+    void Reflect(platform::FieldVisitor& v) {
+        v("LengthUpgradePrice", LengthUpgradePrice);
+        v("RewardUpgradesValues", RewardUpgradesValues);
+    }
 };
 
 // The screens the game creates on request (loading overlays and the like): templates by

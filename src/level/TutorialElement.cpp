@@ -1,5 +1,7 @@
 #include "level/TutorialElement.h"
 
+#include "framework/ServicesHub.h"
+#include "framework/TutorialService.h"
 #include "level/CollisionHandler.h"
 #include "level/PlayerContact.h"
 #include "platform/core/Node.h"
@@ -21,6 +23,9 @@ void TutorialElement::Reflect(platform::FieldVisitor& v) {
 void TutorialElement::Awake() {
     if (!_collisionHandler)
         _collisionHandler = GetNode().GetComponent<CollisionHandler>();
+    // Viewers and the level checker build levels without the game's services.
+    if (ServicesHub::Container && ServicesHub::Container->IsServicesInitialized())
+        ServicesHub::Container->Resolve<TutorialService>().RegisterTutorialElement(*this);
 }
 
 void TutorialElement::OnEnable() {

@@ -52,7 +52,7 @@ public:
         game::SnakePlayer* player = Player();
         return player ? player->SnakeController() : nullptr;
     }
-    platform::Scene& Scene() const { return *Root()->GetScene(); }
+    platform::Scene& Scene() const { return *app->ActiveScene(); }
 
     std::unique_ptr<game::GameApp> app;
 };

@@ -6,6 +6,8 @@
 #include "ui/UICompleteLevelPanel.h"
 #include "ui/UIFailedLevelPanel.h"
 #include "ui/UIGamePlayPanel.h"
+#include "ui/UIInComeUpgradeView.h"
+#include "ui/UILengthUpgradeView.h"
 #include "ui/UILevelPrrogressBarView.h"
 #include "ui/UIMainMenuPanel.h"
 #include "ui/UIMultiplierGameSlot.h"
@@ -31,6 +33,8 @@ void RegisterUIGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<UIVibroButton>();
     registry.Register<UITutorialFinger>();
     registry.Register<SnakeLevelPlaneController>();
+    registry.Register<UILengthUpgradeView>();
+    registry.Register<UIInComeUpgradeView>();
 }
 
 }  // namespace game

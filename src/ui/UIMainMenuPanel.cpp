@@ -1,5 +1,6 @@
 #include "ui/UIMainMenuPanel.h"
 
+#include "economy/TinyPlayerData.h"
 #include "framework/GameBootstrapper.h"
 #include "framework/InputHandler.h"
 #include "framework/InputService.h"
@@ -17,6 +18,7 @@
 #include "ui/LevelLabel.h"
 #include "ui/ScreenService.h"
 #include "ui/UILevelPrrogressBarView.h"
+#include "ui/UIUpgradeView.h"
 #include "ui/UIVibroButton.h"
 
 namespace game {
@@ -80,9 +82,20 @@ void UIMainMenuPanel::OnShow() {
     if (_levelNumInfo)
         _levelNumInfo->SetText(LevelLabel(levelIndex));
 
+    for (UIUpgradeView* view : {LengthUpgradeView, InComeUpgradeView}) {
+        if (view)
+            view->Init();
+    }
+
     const bool firstLevel = levelIndex <= 0;
     SetShown(ShopButton, !firstLevel);
     SetShown(BottomPanel, !firstLevel);
+    if (!firstLevel) {
+        for (UIUpgradeView* view : {LengthUpgradeView, InComeUpgradeView}) {
+            if (view)
+                view->OnClick = [this] { RefreshUpgradesLogic(); };
+        }
+    }
 
     platform::RectTransform* point = firstLevel ? FirstLevelTutorialPoint : OriginalTutorialPoint;
     if (TutorialAnchor && point)
@@ -90,7 +103,41 @@ void UIMainMenuPanel::OnShow() {
 
     if (LevelStyleProgress)
         LevelStyleProgress->RefreshBar();
+    TinyPlayerData::OnCurrencyChanged.Unsubscribe(&_currencyToken);
+    _currencyToken = TinyPlayerData::OnCurrencyChanged.Subscribe(
+        [this](int c) { OnCurrencyChanged_Handler(c); });
+    RefreshUpgradesLogic();
     RefreshStyleIcons();
+}
+
+void UIMainMenuPanel::OnCurrencyChanged_Handler(int) {
+    RefreshUpgradesLogic();
+}
+
+void UIMainMenuPanel::RefreshUpgradesLogic() {
+    if (!LengthUpgradeView || !InComeUpgradeView)
+        return;
+    const bool lengthAffordable = LengthUpgradeView->HasMoney();
+    const bool incomeAffordable = InComeUpgradeView->HasMoney();
+    if (lengthAffordable || incomeAffordable) {
+        for (UIUpgradeView* view : {LengthUpgradeView, InComeUpgradeView}) {
+            if (view->HasMoney())
+                view->SetCoinView();
+            else
+                view->SetRewardedView();
+        }
+        return;
+    }
+    // Short of coins for both: a single video offer, moving to the other upgrade each time.
+    if (turn == 1) {
+        turn = 0;
+        LengthUpgradeView->SetInactive();
+        InComeUpgradeView->SetRewardedView();
+    } else {
+        turn = 1;
+        LengthUpgradeView->SetRewardedView();
+        InComeUpgradeView->SetInactive();
+    }
 }
 
 void UIMainMenuPanel::RefreshStyleIcons() {
@@ -104,6 +151,7 @@ void UIMainMenuPanel::RefreshStyleIcons() {
 void UIMainMenuPanel::OnHide() {
     if (InputHandler)
         InputHandler->OnDown.Unsubscribe(&_downToken);
+    TinyPlayerData::OnCurrencyChanged.Unsubscribe(&_currencyToken);
 }
 
 void UIMainMenuPanel::OnDestroy() {

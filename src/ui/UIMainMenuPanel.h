@@ -1,9 +1,13 @@
 #pragma once
-// The panel between levels: the level number, the style progress, the start hint, the places
-// of the upgrade offers and the shop button, and the touch area. A press on the touch area
+// The panel between levels: the level number, the style progress, the start hint, the two
+// upgrade offers, the place of the shop button, and the touch area. A press on the touch area
 // starts the level. The touch area sits outside the panel's root, so it keeps taking touches
 // (the steering finger) while the gameplay panel is shown: the input service listens to it
 // from this panel's show until the gameplay panel hides.
+//
+// The menu decides which state each upgrade offer shows, on show, after every offer's click
+// and on every coin change while shown: an affordable offer takes coins, the other offers a
+// video; when neither is affordable only one offers a video, the other in turn each time.
 #include <string_view>
 
 #include "platform/core/Event.h"
@@ -25,6 +29,7 @@ class LevelsMangerService;
 class ResourcesService;
 class ScreenService;
 class UILevelPrrogressBarView;
+class UIUpgradeView;
 class UIVibroButton;
 
 class UIMainMenuPanel : public platform::ComponentT<UIMainMenuPanel, UIPanel> {
@@ -35,9 +40,9 @@ public:
     platform::UIImage* NextStyleIcon = nullptr;
     // Which upgrade offers the rewarded upgrade when neither is affordable.
     int turn = 0;
-    // Where the upgrade offers and the shop button stand.
-    platform::Node* LengthUpgradeView = nullptr;
-    platform::Node* InComeUpgradeView = nullptr;
+    UIUpgradeView* LengthUpgradeView = nullptr;
+    UIUpgradeView* InComeUpgradeView = nullptr;
+    // Where the shop button stands.
     platform::Node* ShopButton = nullptr;
     platform::Node* BottomPanel = nullptr;
     game::InputHandler* InputHandler = nullptr;
@@ -56,6 +61,7 @@ public:
     void OnHide() override;
     // Enters the gameplay state (only while the menu is shown: it is the menu's action).
     void G_StartLevel();
+    void RefreshUpgradesLogic();
 
     bool OnUIAction(std::string_view action) override;
     void Reflect(platform::FieldVisitor& v) override;
@@ -64,12 +70,14 @@ public:
 private:
     void OnPointerDown_Handler(const platform::PointerEventData& data);
     void RefreshStyleIcons();
+    void OnCurrencyChanged_Handler(int coins);
 
     LevelsMangerService* _levelService = nullptr;
     ResourcesService* _resourcesService = nullptr;
     ScreenService* _screenService = nullptr;
     InputService* _inputService = nullptr;
     platform::EventToken _downToken = 0;
+    platform::EventToken _currencyToken = 0;
 };
 
 }  // namespace game

@@ -46,25 +46,7 @@ void ObstacleMoveController::Awake() {
                         "points (A and B), got {}",
                         GetNode().Path(), pointsToMove.size()));
     }
-    if (ServicesHub::Container)
-        _routineRunner = &ServicesHub::Container->Resolve<ICoroutineRunnerService>();
-}
-
-void ObstacleMoveController::StartAnimation() {
-    StopStartRoutine();
-    if (_routineRunner) {
-        _animationRoutine = _routineRunner->StartCoroutine(StartAfterDelay(_animationStartDelay));
-    } else {
-        // A scene without the game's services (the prefab viewer): the loop runs on this
-        // component's own routines.
-        _animationRoutine = Routines().StartCoroutine(StartAfterDelay(_animationStartDelay));
-    }
-}
-
-platform::Routine ObstacleMoveController::StartAfterDelay(float delay) {
-    co_await platform::WaitSeconds{delay};
-    _animationRoutine = {};
-    RefreshTween();
+    AnimationControllerBase::Awake();
 }
 
 platform::TweenHandle ObstacleMoveController::Move(const glm::vec3& to, int easeIndex) {
@@ -108,27 +90,12 @@ void ObstacleMoveController::StopAnimation() {
     StopStartRoutine();
 }
 
-void ObstacleMoveController::StopStartRoutine() {
-    if (!_animationRoutine.Valid())
-        return;
-    if (_routineRunner)
-        _routineRunner->StopCoroutine(_animationRoutine);
-    else if (GetScene())
-        Routines().StopCoroutine(_animationRoutine);
-    _animationRoutine = {};
-}
-
 void ObstacleMoveController::OnDestroy() {
     // The loop's setters hold the part; nothing may move it once the obstacle is gone. While
     // the scene is torn down the runner may be gone already, and stops every routine itself.
     _moveSequence.Kill();
     _moveSequence = {};
-    platform::Scene* scene = GetScene();
-    if (scene && scene->IsTearingDown()) {
-        _animationRoutine = {};
-        return;
-    }
-    StopStartRoutine();
+    ReleaseStartRoutine();
 }
 
 }  // namespace game

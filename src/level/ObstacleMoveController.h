@@ -44,11 +44,9 @@ public:
     // Local positions A (entry 0) and B (entry 1).
     const std::vector<glm::vec3>& Points() const { return pointsToMove; }
 
-    void StartAnimation() override;
     // Jumps the loop to its end, discards it and stops a pending start.
     void StopAnimation() override;
-    // Builds the loop now, replacing the running one.
-    void RefreshTween();
+    void RefreshTween() override;
 
     bool IsAnimating() const { return _moveSequence.IsActive(); }
 
@@ -56,13 +54,12 @@ public:
     void OnDestroy() override;
     void Reflect(platform::FieldVisitor& v) override;
 
-private:
-    platform::Routine StartAfterDelay(float delay);
-    platform::TweenHandle Move(const glm::vec3& to, int easeIndex);
-    void StopStartRoutine();
+protected:
+    float AnimationStartDelay() const override { return _animationStartDelay; }
 
-    ICoroutineRunnerService* _routineRunner = nullptr;
-    platform::RoutineHandle _animationRoutine;
+private:
+    platform::TweenHandle Move(const glm::vec3& to, int easeIndex);
+
     platform::Sequence _moveSequence;
 };
 

@@ -38,28 +38,6 @@ void ObstacleRotationController::Reflect(platform::FieldVisitor& v) {
     v("_animationStartDelay", _animationStartDelay);
 }
 
-void ObstacleRotationController::Awake() {
-    if (ServicesHub::Container)
-        _routineRunner = &ServicesHub::Container->Resolve<ICoroutineRunnerService>();
-}
-
-void ObstacleRotationController::StartAnimation() {
-    StopStartRoutine();
-    if (_routineRunner) {
-        _animationRoutine = _routineRunner->StartCoroutine(StartAfterDelay(_animationStartDelay));
-    } else {
-        // A scene without the game's services (the prefab viewer): the loop runs on this
-        // component's own routines.
-        _animationRoutine = Routines().StartCoroutine(StartAfterDelay(_animationStartDelay));
-    }
-}
-
-platform::Routine ObstacleRotationController::StartAfterDelay(float delay) {
-    co_await platform::WaitSeconds{delay};
-    _animationRoutine = {};
-    RefreshTween();
-}
-
 void ObstacleRotationController::ApplyTurn(float degrees) {
     rotationGameObject->SetLocalRotation(
         _baseRotation * glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)));
@@ -117,27 +95,12 @@ void ObstacleRotationController::StopAnimation() {
     StopStartRoutine();
 }
 
-void ObstacleRotationController::StopStartRoutine() {
-    if (!_animationRoutine.Valid())
-        return;
-    if (_routineRunner)
-        _routineRunner->StopCoroutine(_animationRoutine);
-    else if (GetScene())
-        Routines().StopCoroutine(_animationRoutine);
-    _animationRoutine = {};
-}
-
 void ObstacleRotationController::OnDestroy() {
     // The loop's setters hold the part; nothing may turn it once the obstacle is gone. While
     // the scene is torn down the runner may be gone already, and stops every routine itself.
     _rotationSequence.Kill();
     _rotationSequence = {};
-    platform::Scene* scene = GetScene();
-    if (scene && scene->IsTearingDown()) {
-        _animationRoutine = {};
-        return;
-    }
-    StopStartRoutine();
+    ReleaseStartRoutine();
 }
 
 }  // namespace game

@@ -41,27 +41,23 @@ public:
     platform::Node* RotationGameObject() const { return rotationGameObject; }
     float RotationAngle() const { return rotationAngle; }
 
-    void StartAnimation() override;
     // Jumps the loop to its end, discards it and stops a pending start.
     void StopAnimation() override;
-    // Builds the loop now, replacing the running one.
-    void RefreshTween();
+    void RefreshTween() override;
 
     bool IsAnimating() const { return _rotationSequence.IsActive(); }
 
-    void Awake() override;
     void OnDestroy() override;
     void Reflect(platform::FieldVisitor& v) override;
 
+protected:
+    float AnimationStartDelay() const override { return _animationStartDelay; }
+
 private:
-    platform::Routine StartAfterDelay(float delay);
     platform::TweenHandle Step(float angle);
     void ApplyTurn(float degrees);
-    void StopStartRoutine();
 
-    ICoroutineRunnerService* _routineRunner = nullptr;
     platform::Sequence _rotationSequence;
-    platform::RoutineHandle _animationRoutine;
     // The part's rotation when the loop was built, the angle turned since (degrees, kept
     // within one turn) and the angle at the start of the step in progress.
     glm::quat _baseRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -27,7 +27,11 @@ public:
     static constexpr const char* kTypeName = "CountingAnimation";
     void StartAnimation() override { ++started; }
     void StopAnimation() override {}
+    void RefreshTween() override {}
     int started = 0;
+
+protected:
+    float AnimationStartDelay() const override { return 0.0f; }
 };
 
 struct Group {

@@ -18,26 +18,21 @@ using namespace game;
 using testing_support::EnemyPlacement;
 using testing_support::MenuSnake;
 using testing_support::NodeCount;
+using testing_support::PlaceEnemy;
 
 namespace {
 
 const char* kLevel = "Levels/Test/OpenRoad";
 
-SnakeEnemy& Place(MenuSnake& game, const EnemyPlacement& placement) {
-    return testing_support::PlaceEnemy(game.Scene(), *game.Root(),
-                                       game.app->Assets().LoadPrefab("Prefabs/Game/EnemySnake"),
-                                       placement);
-}
-
 // An enemy whose tail end lies a little inside the player's bite zone.
 SnakeEnemy& PlaceInBiteZone(MenuSnake& game, int level) {
     const float headZ = game.Root()->Position().z;
-    SnakeEnemy& probe = Place(game, {level, {0, 0, 80}});
+    SnakeEnemy& probe = PlaceEnemy(game, {level, {0, 0, 80}});
     const float length = probe.Controller()->Model().Nodes().front()->Position.z -
                          probe.Controller()->Model().Nodes().back()->Position.z;
     game.Scene().Destroy(&probe.GetNode());
     game.Frames(1);
-    return Place(game, {level, {0, 0, headZ + 0.4f + length}});
+    return PlaceEnemy(game, {level, {0, 0, headZ + 0.4f + length}});
 }
 
 EnemySnakeTrigger& BiteSensor(MenuSnake& game) {
@@ -75,7 +70,7 @@ TEST(BiteSensor, ABodyPartReportsTheNodeNearestToIt) {
 TEST(BiteSensor, AHitOnTheEnemysRootReportsNodeZero) {
     MenuSnake game(kLevel);
     const float headZ = game.Root()->Position().z;
-    SnakeEnemy& enemy = Place(game, {1, {0, 0, headZ + 0.9f}});
+    SnakeEnemy& enemy = PlaceEnemy(game, {1, {0, 0, headZ + 0.9f}});
     // With no body parts only the root's volume can be in the zone.
     enemy.Controller()->Physics().RemoveAllParts();
     std::vector<int> indices;
@@ -150,7 +145,7 @@ TEST_P(EatBehaviour, ThePlayerGainsWhatTheEnemyHasLeftAndAtLeastOne) {
     MenuSnake game(kLevel);
     SnakePlayerController& player = *game.Controller();
     const int before = player.Level().CurrentSnakeLevel();
-    SnakeEnemy& enemy = Place(game, {k.enemyLevel, {0, 0, 40}});
+    SnakeEnemy& enemy = PlaceEnemy(game, {k.enemyLevel, {0, 0, 40}});
     SnakeEnemyController& enemyController = *enemy.Controller();
     const int count = NodeCount(enemyController);
     const int bitten = k.nearHead ? 1 : count - 1;
@@ -183,8 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Bites, EatBehaviour,
 
 TEST(EatBehaviour, AnEnemyControllerCannotEat) {
     MenuSnake game(kLevel);
-    SnakeEnemy& eater = Place(game, {5, {-2, 0, 40}});
-    SnakeEnemy& prey = Place(game, {1, {2, 0, 40}});
+    SnakeEnemy& eater = PlaceEnemy(game, {5, {-2, 0, 40}});
+    SnakeEnemy& prey = PlaceEnemy(game, {1, {2, 0, 40}});
     const int preyNodes = NodeCount(*prey.Controller());
     EatEnemySnakeBehaviour eat(*prey.Controller(), 1);
     eat.Initialize(*eater.Controller());
@@ -196,7 +191,7 @@ TEST(EatBehaviour, AnEnemyControllerCannotEat) {
 TEST(Suction, SixNodesOrFewerVanishOnTheFirstStep) {
     MenuSnake game(kLevel);
     // 4 base nodes and 2 for its level.
-    SnakeEnemy& enemy = Place(game, {1, {0, 0, 40}, false, 1.2f});
+    SnakeEnemy& enemy = PlaceEnemy(game, {1, {0, 0, 40}, false, 1.2f});
     ASSERT_EQ(NodeCount(*enemy.Controller()), 6);
     SuctionSnakeBehaviour suction(ServicesHub::Container->Resolve<ICoroutineRunnerService>());
     enemy.Controller()->SetBehavior(suction);
@@ -205,7 +200,7 @@ TEST(Suction, SixNodesOrFewerVanishOnTheFirstStep) {
 
 TEST(Suction, ALongerEnemyShrinksFromItsTailUntilItIsGone) {
     MenuSnake game(kLevel);
-    SnakeEnemy& enemy = Place(game, {4, {0, 0, 40}});
+    SnakeEnemy& enemy = PlaceEnemy(game, {4, {0, 0, 40}});
     platform::Node* node = &enemy.GetNode();
     SnakeEnemyController& c = *enemy.Controller();
     const int start = NodeCount(c);

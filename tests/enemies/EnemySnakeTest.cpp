@@ -15,16 +15,11 @@ using namespace game;
 using testing_support::EnemyPlacement;
 using testing_support::MenuSnake;
 using testing_support::NodeCount;
+using testing_support::PlaceEnemy;
 
 namespace {
 
 const char* kLevel = "Levels/Test/OpenRoad";
-
-SnakeEnemy& Place(MenuSnake& game, const EnemyPlacement& placement) {
-    return testing_support::PlaceEnemy(game.Scene(), *game.Root(),
-                                       game.app->Assets().LoadPrefab("Prefabs/Game/EnemySnake"),
-                                       placement);
-}
 
 void SetPlayerLevel(MenuSnake& game, int level) {
     SnakeLevel& l = game.Controller()->Level();
@@ -47,7 +42,7 @@ TEST_P(CanEatRule, TheEnemyIsTooBigOnlyAboveThePlayersLevelAndDressesForIt) {
     const LookCase& k = GetParam();
     MenuSnake game(kLevel);
     ASSERT_TRUE(game.AtMenu());
-    SnakeEnemy& enemy = Place(game, {k.enemyLevel, {0, 0, 40}});
+    SnakeEnemy& enemy = PlaceEnemy(game, {k.enemyLevel, {0, 0, 40}});
     SetPlayerLevel(game, k.playerLevel);
     testing_support::AnnouncePlayerLevel(k.playerLevel);
     ASSERT_EQ(enemy.Controller()->Level().CurrentSnakeLevel(), k.enemyLevel);
@@ -67,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, CanEatRule,
 TEST(EnemyCreation, AnEnemyIsNotTooBigUntilThePlayersLevelIsAnnounced) {
     MenuSnake game(kLevel);
     // Registered while its own level is still 0: edible whatever it grows to.
-    SnakeEnemy& enemy = Place(game, {6, {0, 0, 40}});
+    SnakeEnemy& enemy = PlaceEnemy(game, {6, {0, 0, 40}});
     EXPECT_FALSE(enemy.IsTooBig());
     testing_support::AnnouncePlayerLevel(1);
     EXPECT_TRUE(enemy.IsTooBig());
@@ -75,8 +70,8 @@ TEST(EnemyCreation, AnEnemyIsNotTooBigUntilThePlayersLevelIsAnnounced) {
 
 TEST(EnemyCreation, OnlySyncedEnemiesTakeTheBoughtLength) {
     MenuSnake game(kLevel, [] { TinyPlayerData::SetLengthLevel(2); });
-    SnakeEnemy& synced = Place(game, {2, {-1.5f, 0, 40}, true});
-    SnakeEnemy& plain = Place(game, {2, {1.5f, 0, 40}, false});
+    SnakeEnemy& synced = PlaceEnemy(game, {2, {-1.5f, 0, 40}, true});
+    SnakeEnemy& plain = PlaceEnemy(game, {2, {1.5f, 0, 40}, false});
     EXPECT_EQ(synced.Controller()->Level().CurrentSnakeLevel(), 4);
     EXPECT_EQ(plain.Controller()->Level().CurrentSnakeLevel(), 2);
 
@@ -93,7 +88,7 @@ TEST(EnemiesServiceList, AnEnemyLeavesTheListWhenItGoes) {
     MenuSnake game(kLevel);
     EnemiesService& service = ServicesHub::Container->Resolve<EnemiesService>();
     const std::size_t before = service.Enemies().size();
-    SnakeEnemy& enemy = Place(game, {1, {0, 0, 40}});
+    SnakeEnemy& enemy = PlaceEnemy(game, {1, {0, 0, 40}});
     ASSERT_EQ(service.Enemies().size(), before + 1);
     game.Scene().Destroy(&enemy.GetNode());
     game.Frames(1);
@@ -108,16 +103,16 @@ TEST(EnemyRange, TheTailEndStartsTheEnemyInsideTheStartDistance) {
     const float playerZ = game.Root()->Position().z;
     std::vector<glm::vec3> path{{0, 0, 0}, {0, 0, 300}};
     // The tail lies (nodes - 1) spacings behind the head.
-    SnakeEnemy& probe = Place(game, {1, {0, 0, 100}, false, 3.0f, path});
+    SnakeEnemy& probe = PlaceEnemy(game, {1, {0, 0, 100}, false, 3.0f, path});
     const float tailBehindHead = probe.Controller()->Model().Nodes().front()->Position.z -
                                  probe.Controller()->Model().Nodes().back()->Position.z;
     game.Scene().Destroy(&probe.GetNode());
     game.Frames(1);
 
-    SnakeEnemy& inside =
-        Place(game, {1, {2.0f, 0, playerZ + start - 0.2f + tailBehindHead}, false, 3.0f, path});
-    SnakeEnemy& outside =
-        Place(game, {1, {-2.0f, 0, playerZ + start + 0.2f + tailBehindHead}, false, 3.0f, path});
+    SnakeEnemy& inside = PlaceEnemy(
+        game, {1, {2.0f, 0, playerZ + start - 0.2f + tailBehindHead}, false, 3.0f, path});
+    SnakeEnemy& outside = PlaceEnemy(
+        game, {1, {-2.0f, 0, playerZ + start + 0.2f + tailBehindHead}, false, 3.0f, path});
     const float insideZ = inside.GetNode().Position().z;
     const float outsideZ = outside.GetNode().Position().z;
     ServicesHub::Container->Resolve<EnemiesService>().SetEnemiesActive(true);
@@ -130,7 +125,7 @@ TEST(EnemyRange, TheTailEndStartsTheEnemyInsideTheStartDistance) {
 // The enemy's own level trigger follows its level, so the eater gains what the enemy has now.
 TEST(EnemyLevelTrigger, HoldsTheEnemysCurrentLevel) {
     MenuSnake game(kLevel);
-    SnakeEnemy& enemy = Place(game, {3, {0, 0, 40}});
+    SnakeEnemy& enemy = PlaceEnemy(game, {3, {0, 0, 40}});
     auto* trigger = enemy.GetNode().GetComponent<ScaleTrigger>();
     ASSERT_NE(trigger, nullptr);
     EXPECT_EQ(trigger->Type(), TriggerType::Add);
@@ -141,7 +136,7 @@ TEST(EnemyLevelTrigger, HoldsTheEnemysCurrentLevel) {
 
 TEST(EnemyContacts, AnEnemyIgnoresFoodGatesAndBlades) {
     MenuSnake game(kLevel);
-    SnakeEnemy& enemy = Place(game, {2, {0, 0, 40}});
+    SnakeEnemy& enemy = PlaceEnemy(game, {2, {0, 0, 40}});
     auto* relay = enemy.GetNode().GetComponent<CollisionHandler>();
     ASSERT_NE(relay, nullptr);
     int eaten = 0;

@@ -62,6 +62,12 @@ inline game::SnakeEnemy& PlaceEnemy(platform::Scene& scene, platform::Node& play
     return *component;
 }
 
+// The same, in the game booted to the menu.
+inline game::SnakeEnemy& PlaceEnemy(MenuSnake& game, const EnemyPlacement& placement) {
+    return PlaceEnemy(game.Scene(), *game.Root(),
+                      game.app->Assets().LoadPrefab("Prefabs/Game/EnemySnake"), placement);
+}
+
 // Re-announces the player's level, as its spawn does after a level's enemies were created:
 // enemies placed after the spawn decide their look only then.
 inline void AnnouncePlayerLevel(int level) {

@@ -6,6 +6,7 @@
 #include "framework/LevelsMangerService.h"
 #include "framework/PlayerService.h"
 #include "framework/ServicesHub.h"
+#include "framework/StyleService.h"
 #include "framework/states/GameStateMachine.h"
 #include "level/LevelController.h"
 #include "platform/core/Node.h"
@@ -33,9 +34,13 @@ EventStream::~EventStream() {
 void EventStream::WatchGame(ServicesHub& services) {
     auto& levels = services.Resolve<LevelsMangerService>();
     auto& players = services.Resolve<PlayerService>();
-    levels.OnLevelLoaded.Subscribe([this, &levels] {
+    auto& styles = services.Resolve<StyleService>();
+    levels.OnLevelLoaded.Subscribe([this, &levels, &styles] {
         _deathReported = false;
         Emit("level_loaded", {{"index", levels.CurrentLevelIndex()}});
+        // The level loader styles every new level before it reports it loaded.
+        if (styles.Style())
+            Emit("style", {{"index", styles.StyleIndex()}, {"name", styles.StyleName()}});
         if (LevelController* level = levels.CurrentLevelController())
             level->OnPlayerDied.Subscribe([this] { ReportDeath("level"); });
     });

@@ -85,8 +85,9 @@ GameApp::GameApp(const CommandLine& options, std::FILE* events) : _options(optio
         LevelsMangerService::s_startLevelOverride = 0;
 
     TamsoriaSDK::Tamsoria::ResetForTests();
-    if (options.headless) {
-        // No one to ask: a headless run accepts the terms at once.
+    if (options.headless || !options.inputFile.empty() || !options.screenshot.empty()) {
+        // No one to ask: a headless, scripted or screenshot run accepts the terms at once (a
+        // script cannot know it would have to tap the notice first).
         TamsoriaSDK::Tamsoria::SetConsentPrompt([](std::function<void()> accept) { accept(); });
     }
     _scenes->OnSceneActivated.Subscribe([this](platform::Scene& scene) {

@@ -1,9 +1,11 @@
 #include "framework/CameraService.h"
 
+#include "framework/GameSceneReferences.h"
 #include "framework/LevelsMangerService.h"
 #include "framework/PlayerService.h"
 #include "framework/ResourcesService.h"
 #include "level/LevelController.h"
+#include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/MathHelper.h"
 #include "platform/core/Node.h"
@@ -53,11 +55,11 @@ platform::VirtualCamera* CameraService::LevelCamera() const {
 
 void CameraService::Init() {
     _camerasConfig = _resources.GameConfig().CamerasConfig();
+    _levelLoadedToken = _levels.OnLevelLoaded.Subscribe([this] { OnLevelLoaded_Handler(); });
     if (!_camerasConfig.ShouldAutoAdjustCamera())
         return;
     _levelChangedToken = _player.OnPlayerLevelChanged.Subscribe(
         [this](int level) { OnPlayerLevelChanged_Handler(level); });
-    _levelLoadedToken = _levels.OnLevelLoaded.Subscribe([this] { OnLevelLoaded_Handler(); });
     _levelRemovedToken = _levels.OnLevelRemoved.Subscribe([this] { OnLevelRemoved_Handler(); });
 }
 
@@ -68,9 +70,20 @@ void CameraService::Dispose() {
 }
 
 void CameraService::OnLevelLoaded_Handler() {
+    CutToLevelCamera();
+    if (!_camerasConfig.ShouldAutoAdjustCamera())
+        return;
     const int level = _resources.GameConfig().SnakeConfig().DefaultLevel();
     _levelCamera = LevelCamera();
     Adjust(Offset(_camerasConfig, level), Pitch(_camerasConfig, level), false);
+}
+
+void CameraService::CutToLevelCamera() {
+    // The brain would otherwise blend from where the last level left the camera (the finish,
+    // a fall into the water) into the new level: a new level starts framed at once.
+    platform::Node* brainNode = GameSceneReferences::CameraBrain();
+    if (auto* brain = brainNode ? brainNode->GetComponent<platform::CameraBrain>() : nullptr)
+        brain->Cut();
 }
 
 void CameraService::OnLevelRemoved_Handler() {

@@ -3,8 +3,9 @@
 // pitch are interpolated (clamped) between the setting for CamerasConfig's minimum size level
 // and the one for its maximum. At each level load the camera is set at once for the snake's
 // starting size level; each size-level change during play blends towards the new setting on
-// the bootstrapper's runner, which the level load's stop-all ends. With auto-adjust off the
-// service does nothing at all.
+// the bootstrapper's runner, which the level load's stop-all ends. Whatever the setting, the
+// camera cuts to each new level's camera instead of blending in from the last level's pose;
+// with auto-adjust off that is all the service does.
 //
 // Blends run side by side when size levels change in quick succession, each from the camera's
 // state at its own start. A blend ends as soon as its progress passes 1, so its last applied
@@ -42,6 +43,7 @@ private:
     // The current level's camera, or null (no level yet, or one that frames nothing).
     platform::VirtualCamera* LevelCamera() const;
     void OnLevelLoaded_Handler();
+    void CutToLevelCamera();
     void OnLevelRemoved_Handler();
     void OnPlayerLevelChanged_Handler(int level);
     void Adjust(glm::vec3 offset, float pitch, bool blend);

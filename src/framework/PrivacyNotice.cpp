@@ -1,6 +1,7 @@
 #include "framework/PrivacyNotice.h"
 
 #include "analytics/Tamsoria.h"
+#include "platform/core/Log.h"
 
 namespace game {
 
@@ -15,6 +16,8 @@ void PrivacyNotice::Awake() {
     _installed = true;
     Tamsoria::SetConsentPrompt([this](std::function<void()> accept) {
         _accept = std::move(accept);
+        // The game waits here for the player; say so, or a first run looks hung.
+        platform::Log::Info("privacy notice shown: the game starts once the player accepts it");
         if (_panel)
             _panel->SetActive(true);
     });
@@ -39,6 +42,7 @@ void PrivacyNotice::G_AcceptPrivacy() {
     _accept = nullptr;
     if (_panel)
         _panel->SetActive(false);
+    platform::Log::Info("privacy notice accepted");
     accept();
 }
 

@@ -10,16 +10,23 @@ namespace game {
 
 void StyleService::Init() {
     _styleCollection = _resources.GameConfig().StyleConfig;
-    UpdateState();
-    int id = TinyPlayerData::CurrentStyleID();
     if (_styleCollection.Styles.empty()) {
         platform::Log::Warning(
             "StyleService: the styles collection is empty; levels keep their own look");
         _isReady = true;
         return;
     }
-    if (id < 0 || id >= static_cast<int>(_styleCollection.Styles.size()))
+    UpdateState();
+    int id = TinyPlayerData::CurrentStyleID();
+    if (id < 0 || id >= static_cast<int>(_styleCollection.Styles.size())) {
+        platform::Log::Warning(
+            "StyleService: stored style index {} is outside the {} styles; "
+            "starting at the first",
+            id, _styleCollection.Styles.size());
         id = 0;
+        TinyPlayerData::SetCurrentStyleID(0);
+    }
+    _styleIndex = id;
     _style = AssetLoading::LoadAsync<StyleConfig>(_styleCollection.GetStyleConfig(id));
     _style.OnCompleted([this](const platform::AssetHandle<StyleConfig>& h) {
         if (h.Status() == platform::AsyncStatus::Failed) {
@@ -29,32 +36,49 @@ void StyleService::Init() {
     });
 }
 
+std::string StyleService::StyleName() const {
+    if (!Style())
+        return {};
+    const std::string& path = _style.Path();
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 int StyleService::NextIndex() const {
     int next = TinyPlayerData::CurrentStyleID() + 1;
-    return next >= static_cast<int>(_styleCollection.Styles.size()) ? 0 : next;
+    return next >= static_cast<int>(_styleCollection.Styles.size()) || next < 0 ? 0 : next;
 }
 
 void StyleService::UpdateState() {
-    if (TinyPlayerData::LevelLeftToNextStyle() == 0) {
+    if (_styleCollection.Styles.empty())
+        return;
+    if (TinyPlayerData::LevelLeftToNextStyle() <= 0) {
         TinyPlayerData::SetLevelLeftToNextStyle(_styleCollection.LevelsToNextStyle);
         TinyPlayerData::SetCurrentStyleID(NextIndex());
-        if (_next.IsValid() && !_isNextInLoading) {
+        // A preload still running is not switched to: it lands in the next slot and is
+        // shown at the following switch.
+        if (_next.IsValid()) {
             _style.Release();
             _style = _next;
+            _styleIndex = _nextIndex;
             _next.Release();
+            _nextIndex = -1;
         }
     }
-    if (TinyPlayerData::LevelLeftToNextStyle() == 1 && !_next.IsValid() && !_isNextInLoading &&
-        !_styleCollection.Styles.empty()) {
+    if (TinyPlayerData::LevelLeftToNextStyle() == 1 && !_next.IsValid() && !_isNextInLoading) {
         _isNextInLoading = true;
-        auto handle =
-            AssetLoading::LoadAsync<StyleConfig>(_styleCollection.GetStyleConfig(NextIndex()));
-        handle.OnCompleted([this](const platform::AssetHandle<StyleConfig>& h) {
+        const int index = NextIndex();
+        _loading = AssetLoading::LoadAsync<StyleConfig>(_styleCollection.GetStyleConfig(index));
+        _loading.OnCompleted([this, index](const platform::AssetHandle<StyleConfig>& h) {
             _isNextInLoading = false;
+            _loading.Release();
             if (!h.IsValid() || h.Status() != platform::AsyncStatus::Succeeded) {
+                platform::Log::Error("StyleService: style {} did not load: {}", h.Path(),
+                                     h.Error());
                 throw platform::InvalidOperationError("Style operation handler is not valid");
             }
             _next = h;
+            _nextIndex = index;
         });
     }
 }

@@ -13,6 +13,7 @@ void Vfx::Reflect(platform::FieldVisitor& v) {
     v("_shouldUsePool", _shouldUsePool);
     v("_particleSystem", _particleSystem);
     v("_constraint", _constraint);
+    v("_playOnEnable", _playOnEnable);
 }
 
 void Vfx::Awake() {
@@ -21,6 +22,11 @@ void Vfx::Awake() {
     _startSize = GetNode().LossyScale();
     if (!_constraint)
         _constraint = GetNode().GetComponent<platform::ParentConstraint>();
+}
+
+void Vfx::OnEnable() {
+    if (_playOnEnable)
+        Play();
 }
 
 void Vfx::OnDestroy() {
@@ -39,6 +45,9 @@ void Vfx::Dispose() {
     platform::Scene* scene = GetScene();
     if (!scene)
         return;
+    // One end per showing: an end left over from an earlier showing of a reused instance
+    // must not hide this one early.
+    scene->Tweens().KillAll(this);
     scene->Tweens().DelayedCall(_secondsToDestroy, [this] { Finish(); }).SetTarget(this);
 }
 

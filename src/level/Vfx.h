@@ -1,6 +1,8 @@
 #pragma once
 // A pooled particle effect: plays, then after a while deactivates itself (back to the pool)
 // or, when not pooled, destroys itself. It can follow a parent through a parent constraint.
+// An effect its caller only switches on (the obstacle hit) is marked _playOnEnable: it plays
+// each time it is switched on, and so also ends and hides itself.
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -29,10 +31,12 @@ public:
     bool _shouldUsePool = true;
     platform::ParticleSystem* _particleSystem = nullptr;
     platform::ParentConstraint* _constraint = nullptr;
+    bool _playOnEnable = false;
 
     void Reflect(platform::FieldVisitor& v) override;
 
     void Awake() override;
+    void OnEnable() override;
     void OnDestroy() override;
 
     void Play() override;

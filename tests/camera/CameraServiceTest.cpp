@@ -12,9 +12,12 @@
 
 #include "app/GameApp.h"
 #include "framework/GameBootstrapper.h"
+#include "framework/GameSceneReferences.h"
+#include "framework/GameService.h"
 #include "framework/LevelsMangerService.h"
 #include "framework/PlayerService.h"
 #include "framework/states/GameStates.h"
+#include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/MathHelper.h"
 #include "platform/core/Node.h"
@@ -230,6 +233,33 @@ TEST_F(CameraFraming, WithAutoAdjustOffTheCameraStaysAsTheLevelDefinesIt) {
     EXPECT_EQ(Camera()->FollowOffset, kAuthoredOffset);
     EXPECT_NEAR(Euler().x, kAuthoredPitch, 1e-3f);
     EXPECT_NEAR(Euler().y, kAuthoredYaw, 1e-3f);
+}
+
+// A level ends with the camera wherever play left it; the next level must not swing in from
+// there. The old camera is moved far off before the level is replaced.
+TEST_F(CameraFraming, ANewLevelStartsFramedByItsOwnCameraNotBlendedFromTheLast) {
+    for (bool autoAdjust : {true, false}) {
+        SCOPED_TRACE(autoAdjust ? "auto-adjust on" : "auto-adjust off");
+        Framing f;
+        f.autoAdjust = autoAdjust;
+        Boot(autoAdjust ? "cut-on" : "cut-off", f);
+        auto* brain = GameSceneReferences::CameraBrain()->GetComponent<platform::CameraBrain>();
+        ASSERT_NE(brain, nullptr);
+        Camera()->Follow = nullptr;  // it stays where it is put
+        Camera()->GetNode().SetPosition({40, 60, -80});
+        Frames(3);
+        ASSERT_NE(brain->ActiveVirtualCamera(), nullptr);
+        const glm::vec3 farAway = brain->Pose().position;
+
+        Services().Resolve<GameService>().ResetLevel();
+        Frames(2);
+        EXPECT_FALSE(brain->IsBlending());
+        const glm::vec3 framed = brain->Pose().position;
+        EXPECT_GT(glm::length(framed - farAway), 30.0f);
+        EXPECT_LT(glm::length(framed - Camera()->GetNode().Position()), 0.01f)
+            << "the brain shows the new level's camera itself";
+        app.reset();
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // leaving the zone completes the step, and a completed level shows no hints again.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "MenuSnake.h"
@@ -33,11 +35,20 @@ struct RecordingScreen : ITutorialScreen {
     bool IsCurrentTutorialStepActive() const override { return active; }
 };
 
-TutorialElement& OnlyZone(MenuSnake& game) {
+// The zone of one step of the first level, which teaches the food step first, then the snake.
+TutorialElement& Zone(MenuSnake& game, int step) {
     auto zones = game.Scene().FindAll<TutorialElement>();
-    EXPECT_EQ(zones.size(), 1u);
-    return *zones.at(0);
+    EXPECT_EQ(zones.size(), 2u);
+    for (TutorialElement* zone : zones) {
+        if (zone->Step() == step)
+            return *zone;
+    }
+    throw std::runtime_error("no zone for the step");
 }
+
+}  // namespace
+
+namespace {
 
 class TutorialSteps : public ::testing::Test {
 protected:
@@ -54,39 +65,57 @@ protected:
 };
 
 TEST_F(TutorialSteps, TheOtherKindOfFoodDoesNotCompleteAStepLeavingTheZoneDoes) {
-    TutorialElement& zone = OnlyZone(game);
-    zone.OnStepStarted.Invoke();
+    TutorialElement& food = Zone(game, 0);
+    ASSERT_EQ(food.Type(), TutorialType::Blob);
+    food.OnStepStarted.Invoke();
     ASSERT_EQ(screen.shown, (std::vector<TutorialType>{TutorialType::Blob}));
 
     game.Controller()->OnFoodEaten.Invoke(FoodType::Snake);
     EXPECT_TRUE(screen.active) << "a swallowed snake is not the food this hint teaches";
     EXPECT_EQ(tutorial->CurrentTutorialStep(), 0);
-    EXPECT_FALSE(TinyPlayerData::GetTutorialLevelComplete(0));
 
-    zone.OnStepFinished.Invoke();
+    food.OnStepFinished.Invoke();
     EXPECT_EQ(screen.hidden, 1);
-    EXPECT_TRUE(TinyPlayerData::GetTutorialLevelComplete(0)) << "the only step was the last";
+    EXPECT_EQ(tutorial->CurrentTutorialStep(), 1);
+    EXPECT_FALSE(TinyPlayerData::GetTutorialLevelComplete(0)) << "the snake step is left";
+
+    TutorialElement& snake = Zone(game, 1);
+    snake.OnStepStarted.Invoke();
+    game.Controller()->OnFoodEaten.Invoke(FoodType::Blob);
+    EXPECT_TRUE(screen.active) << "a blob is not the food the snake hint teaches";
+    snake.OnStepFinished.Invoke();
+    EXPECT_EQ(screen.shown, (std::vector<TutorialType>{TutorialType::Blob, TutorialType::Snake}));
+    EXPECT_EQ(screen.hidden, 2);
+    EXPECT_TRUE(TinyPlayerData::GetTutorialLevelComplete(0)) << "the last step is done";
 }
 
-TEST_F(TutorialSteps, TheMatchingMealCompletesAndAReplayShowsNoHint) {
-    OnlyZone(game).OnStepStarted.Invoke();
+TEST_F(TutorialSteps, TheMatchingMealsCompleteAndAReplayShowsNoHint) {
+    Zone(game, 0).OnStepStarted.Invoke();
     game.Controller()->OnFoodEaten.Invoke(FoodType::Blob);
     EXPECT_EQ(screen.hidden, 1);
+    Zone(game, 1).OnStepStarted.Invoke();
+    game.Controller()->OnFoodEaten.Invoke(FoodType::Snake);
+    EXPECT_EQ(screen.hidden, 2);
     ASSERT_TRUE(TinyPlayerData::GetTutorialLevelComplete(0));
 
     ServicesHub::Container->Resolve<GameService>().ResetLevel();
     game.Frames(2);
-    OnlyZone(game).OnStepStarted.Invoke();
-    EXPECT_EQ(screen.shown.size(), 1u) << "a completed tutorial is not shown again";
+    Zone(game, 0).OnStepStarted.Invoke();
+    Zone(game, 1).OnStepStarted.Invoke();
+    EXPECT_EQ(screen.shown.size(), 2u) << "a completed tutorial is not shown again";
 }
 
 TEST_F(TutorialSteps, ALevelLeftBeforeTheLastStepStartsAgainAtStepZero) {
-    OnlyZone(game).OnStepStarted.Invoke();
+    Zone(game, 0).OnStepStarted.Invoke();
+    game.Controller()->OnFoodEaten.Invoke(FoodType::Blob);
+    ASSERT_EQ(tutorial->CurrentTutorialStep(), 1);
     ServicesHub::Container->Resolve<GameService>().ResetLevel();
     game.Frames(2);
     EXPECT_FALSE(TinyPlayerData::GetTutorialLevelComplete(0));
     EXPECT_EQ(tutorial->CurrentTutorialStep(), 0);
-    OnlyZone(game).OnStepStarted.Invoke();
+    Zone(game, 1).OnStepStarted.Invoke();
+    EXPECT_EQ(screen.shown.size(), 1u) << "the snake zone is not the current step";
+    Zone(game, 0).OnStepStarted.Invoke();
     EXPECT_EQ(screen.shown.size(), 2u) << "the new zone is armed";
 }
 
@@ -96,23 +125,35 @@ TEST(TutorialTypes, FoodKindsMapToHintTypes) {
     EXPECT_THROW(TutorialService::TypeOf(FoodType::None), std::invalid_argument);
 }
 
-TEST(TutorialRun, TheFirstLevelsHintIsShownAndCompletedByEatingInPlay) {
-    CommandLine c = testing_support::HeadlessRun("tutorial-run", "1.0 down 270 700\n", 5.0,
-                                                 "Levels/Base/Level01");
-    bool hintSeen = false;
+TEST(TutorialRun, TheFirstLevelTeachesBothFoodsWithHintsThatStayUntilTheirStepIsDone) {
+    CommandLine c = testing_support::HeadlessRun("tutorial-run",
+                                                 // around the hole on the left at z 100
+                                                 "1.0 down 270 700\n8.0 move 330 700\n"
+                                                 "10.5 move 270 700\n",
+                                                 16.0, "Levels/Base/Level01");
+    // Frames each step's hint was up, by step number.
+    int shownFrames[2] = {0, 0};
+    bool snakeEaten = false;
     {
         GameApp app(c);
         while (!app.ShouldStop()) {
             app.Frame(0.0f);
             if (ServicesHub::Container && ServicesHub::Container->IsServicesInitialized()) {
-                ITutorialScreen* screen =
-                    ServicesHub::Container->Resolve<TutorialService>().TutorialScreen();
-                hintSeen = hintSeen || (screen && screen->IsCurrentTutorialStepActive());
+                auto& tutorial = ServicesHub::Container->Resolve<TutorialService>();
+                ITutorialScreen* screen = tutorial.TutorialScreen();
+                const int step = tutorial.CurrentTutorialStep();
+                if (screen && screen->IsCurrentTutorialStepActive() && step >= 0 && step < 2)
+                    ++shownFrames[step];
             }
         }
         EXPECT_TRUE(TinyPlayerData::GetTutorialLevelComplete(0));
+        for (const auto& line : app.Events()->Lines())
+            snakeEaten = snakeEaten || line.find("\"type\":\"Snake\"") != std::string::npos;
     }
-    EXPECT_TRUE(hintSeen) << "the gameplay panel showed the food hint";
+    // Long enough to be read: a second at least, before the matching meal completes it.
+    EXPECT_GE(shownFrames[0], 60) << "the food hint";
+    EXPECT_GE(shownFrames[1], 60) << "the snake hint";
+    EXPECT_TRUE(snakeEaten) << "the level's small snake is there to be eaten";
 }
 
 }  // namespace

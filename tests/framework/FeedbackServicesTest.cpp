@@ -13,6 +13,7 @@
 #include "level/Vfx.h"
 #include "platform/core/Node.h"
 #include "platform/input/IHaptics.h"
+#include "platform/particles/ParticleSystem.h"
 #include "testing/TestDirs.h"
 
 using namespace game;
@@ -134,6 +135,25 @@ TEST_F(FeedbackServices, PooledEffectsAreReusedOnceFinished) {
     EXPECT_EQ(&dynamic_cast<Vfx&>(again).GetNode(), first.back()) << "the last finished one first";
     EXPECT_EQ(effects().PooledCount(Effects::HIT), 3u);
     EXPECT_EQ(first[0]->Parent()->Name(), "EffectsPoolRoot");
+}
+
+// The snake controller only switches the hit effect on; the effect must play, end and hide
+// itself, so that the next hit finds it in the pool.
+TEST_F(FeedbackServices, TheHitEffectPlaysWhenSwitchedOnAndReturnsToThePool) {
+    IVfx& fx = effects().SpawnEffectToPosition(Effects::HIT, glm::vec3(0, 1, 0), true);
+    auto& vfx = dynamic_cast<Vfx&>(fx);
+    ASSERT_NE(vfx._particleSystem, nullptr);
+    app->Frame(0.0f);
+    EXPECT_GT(vfx._particleSystem->ParticleCount(), 0) << "it shows without a play call";
+    for (int i = 0; i < 90; ++i)
+        app->Frame(0.0f);
+    EXPECT_FALSE(vfx.GetNode().ActiveSelf()) << "ended and back in the pool";
+    IVfx& again = effects().SpawnEffectToPosition(Effects::HIT, glm::vec3(0, 1, 5), true);
+    EXPECT_EQ(&again, &fx);
+    for (int i = 0; i < 50; ++i)
+        app->Frame(0.0f);
+    EXPECT_TRUE(vfx.GetNode().ActiveSelf()) << "the first showing's end does not cut it short";
+    EXPECT_EQ(effects().PooledCount(Effects::HIT), 1u);
 }
 
 TEST_F(FeedbackServices, UnknownEffectKeyIsReported) {

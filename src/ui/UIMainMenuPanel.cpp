@@ -38,6 +38,11 @@ void SetIcon(platform::UIImage* image, const AssetReference& icon, const platfor
         return;
     try {
         image->SetSprite(library->LoadTexture(icon.path).get());
+        // A style's icon is a full-colour picture: untinted, and the placeholder mark the
+        // layout shows without one goes.
+        image->Color = glm::vec4(1.0f);
+        if (platform::Node* mark = image->GetNode().Find("Mark"))
+            mark->SetActive(false);
     } catch (const std::exception& e) {
         platform::Log::Warning("{}: style icon not shown: {}", owner.Path(), e.what());
     }

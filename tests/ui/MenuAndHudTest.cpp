@@ -1,13 +1,17 @@
 // What the main menu and the gameplay HUD show in the running game.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <utility>
 
 #include "GameRun.h"
 #include "framework/PlayerService.h"
 #include "framework/ServicesHub.h"
 #include "platform/core/Time.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "snake/body/SnakeLevel.h"
 #include "snake/control/SnakePlayer.h"
@@ -50,6 +54,37 @@ TEST(MainMenu, TheFirstLevelShowsNoShopOrUpgradesAndTheHintStandsLower) {
         EXPECT_NE(menu->FirstLevelTutorialPoint->AnchoredPosition(),
                   menu->OriginalTutorialPoint->AnchoredPosition())
             << "the two places differ, so the case above says something";
+    }
+}
+
+// The menu shows the current style's icon and the next style's, as pictures of their own.
+TEST(MainMenu, ShowsTheCurrentAndTheNextStylesIcons) {
+    struct Case {
+        int storedStyle;
+        const char* current;
+        const char* next;
+    };
+    for (const Case& c : {Case{0, "Styles/Icons/Meadow", "Styles/Icons/Sunset"},
+                          Case{3, "Styles/Icons/Candy", "Styles/Icons/Meadow"}}) {
+        SCOPED_TRACE(c.current);
+        CommandLine options = HeadlessRun("ui-style-icons", "", 1.5, "Levels/Test/HoleAhead");
+        std::ofstream(options.dataDir + "/player.json")
+            << "{\"CurrentStyleID\": " << c.storedStyle << "}";
+        GameApp app(options);
+        while (!app.ShouldStop())
+            app.Frame(0.0f);
+        auto* menu = ui_tests::FindPanel<UIMainMenuPanel>();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->IsVisible());
+        for (auto [image, name] : {std::pair{menu->CurrentStyleIcon, c.current},
+                                   std::pair{menu->NextStyleIcon, c.next}}) {
+            ASSERT_NE(image, nullptr);
+            ASSERT_NE(image->GetSprite().texture, nullptr);
+            EXPECT_EQ(image->GetSprite().texture->name, name);
+            EXPECT_EQ(image->Color, glm::vec4(1.0f)) << "shown in its own colours";
+        }
+        platform::Node* mark = menu->NextStyleIcon->GetNode().Find("Mark");
+        EXPECT_TRUE(mark == nullptr || !mark->ActiveSelf()) << "no placeholder over the picture";
     }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the UI's shape pictures (white, coverage in alpha; images tint them) into
-assets/Prefabs/UI/Sprites. Run it again after changing a shape: python3 tools/make_ui_sprites.py"""
+assets/Prefabs/UI/Sprites, and the particles' soft round dot into assets/Materials/Effects.
+Run it again after changing a shape: python3 tools/make_ui_sprites.py"""
 import math
 import os
 import struct
@@ -61,11 +62,24 @@ def ring(size, thickness, gap_degrees):
     return inside
 
 
+def soft_dot(size):
+    """Opaque at the centre, fading smoothly to nothing at the rim: a particle quad drawn
+    with it reads as a soft round blob."""
+    r = size / 2.0
+    def alpha(x, y):
+        d = math.hypot(x + 0.5 - r, y + 0.5 - r) / r
+        t = max(0.0, min(1.0, (1.0 - d) / 0.75))
+        return t * t * (3.0 - 2.0 * t)
+    return alpha
+
+
 def shape(name, width, height, inside):
     write_png(os.path.join(HERE, name + ".png"), width, height, coverage(inside))
 
 
 if __name__ == "__main__":
+    write_png(os.path.join(HERE, "..", "..", "..", "Materials", "Effects", "SoftDot.png"), 64, 64,
+              soft_dot(64))
     shape("Circle", 128, 128, rounded_rect(128, 128, 64))
     # Fixed shapes: each picture has the proportions of the rectangles that show it.
     shape("Pill", 420, 128, rounded_rect(420, 128, 64))        # buttons, 3.3 : 1

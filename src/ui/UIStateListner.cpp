@@ -2,6 +2,8 @@
 
 #include "framework/ServicesHub.h"
 #include "framework/states/GameStates.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Tween.h"
 #include "ui/ScreenService.h"
 
 namespace game {
@@ -18,6 +20,12 @@ void UIStateListner::OnDisable() {
     GameplayState::OnStateEnter.Unsubscribe(&_gameplayToken);
     ResultState::OnPlayerLost.Unsubscribe(&_lostToken);
     ResultState::OnPlayerWin.Unsubscribe(&_winToken);
+    CancelPendingPanel();
+}
+
+void UIStateListner::CancelPendingPanel() {
+    if (platform::Scene* scene = GetScene())
+        scene->Tweens().KillAll(this);
 }
 
 ScreenService* UIStateListner::Screens() {
@@ -25,23 +33,40 @@ ScreenService* UIStateListner::Screens() {
 }
 
 void UIStateListner::OnMainMenu_Handler() {
+    CancelPendingPanel();
     if (ScreenService* screens = Screens())
         screens->ShowPanelByType(UIPanelType::MAIN_MENU_PANEL, true);
 }
 
 void UIStateListner::OnGameplay_Handler() {
+    CancelPendingPanel();
     if (ScreenService* screens = Screens())
         screens->ShowPanelByType(UIPanelType::GAMEPLAY_PANEL, true);
 }
 
 void UIStateListner::OnPlayerLost_Handler() {
-    if (ScreenService* screens = Screens()) {
-        screens->HideCurrentPanel();
+    CancelPendingPanel();
+    ScreenService* screens = Screens();
+    if (!screens)
+        return;
+    screens->HideCurrentPanel();
+    platform::Scene* scene = GetScene();
+    if (!scene || _failedPanelDelay <= 0.0f) {
         screens->ShowPanelByType(UIPanelType::LEVEL_FAILED_PANEL, true);
+        return;
     }
+    scene->Tweens()
+        .DelayedCall(_failedPanelDelay,
+                     [] {
+                         if (ScreenService* s = Screens())
+                             s->ShowPanelByType(UIPanelType::LEVEL_FAILED_PANEL, true);
+                     })
+        .SetTarget(this)
+        .SetUpdate(true);
 }
 
 void UIStateListner::OnPlayerWin_Handler() {
+    CancelPendingPanel();
     if (ScreenService* screens = Screens()) {
         screens->HideCurrentPanel();
         screens->ShowPanelByType(UIPanelType::LEVEL_COMPLETE_PANEL, true);

@@ -136,10 +136,26 @@ TEST_F(PanelsThroughTwoAttempts, OnlyThePanelOfTheStateIsShown) {
         {"GameplayState", {UIPanelType::GAMEPLAY_PANEL}},
         {"ResultState", {UIPanelType::LEVEL_FAILED_PANEL}},
     };
+    // A loss first leaves the screen clear for the death's beat, then shows the failed panel.
+    constexpr double kBeat = 1.0;
+    double resultSince = -1;
+    int beatFrames = 0;
     for (const Frame& f : s_frames) {
         ASSERT_TRUE(expected.count(f.state)) << f.state << " is current at the end of a frame";
+        if (f.state != "ResultState") {
+            resultSince = -1;
+        } else if (resultSince < 0) {
+            resultSince = f.t;
+        }
+        // (The frame the beat ends on may show the panel already.)
+        if (f.state == "ResultState" && f.t < resultSince + kBeat - 1.0 / 60.0 - 1e-6) {
+            ++beatFrames;
+            EXPECT_TRUE(f.visible.empty()) << "at " << f.t << ", during the death's beat";
+            continue;
+        }
         EXPECT_EQ(f.visible, expected.at(f.state)) << "at " << f.t << " in " << f.state;
     }
+    EXPECT_GE(beatFrames, 2 * 50) << "about a second for each of the two deaths";
 }
 
 TEST_F(PanelsThroughTwoAttempts, TheTouchAreaIsHeardFromTheMenuUntilPlayEnds) {
@@ -175,7 +191,9 @@ TEST_F(PanelsThroughTwoAttempts, ThePressThatStartsTheLevelIsAlreadySteering) {
 TEST_F(PanelsThroughTwoAttempts, TheRestartButtonIsUsableEachTimeTheFailedPanelShows) {
     int resultFrames = 0;
     for (const Frame& f : s_frames) {
-        if (f.state != "ResultState")
+        const bool failedShown = std::find(f.visible.begin(), f.visible.end(),
+                                           UIPanelType::LEVEL_FAILED_PANEL) != f.visible.end();
+        if (f.state != "ResultState" || !failedShown)
             continue;
         ++resultFrames;
         EXPECT_TRUE(f.restartUsable) << "at " << f.t;

@@ -2,6 +2,8 @@
 // order, and which panel follows each state event.
 #include <gtest/gtest.h>
 
+#include "platform/core/Time.h"
+
 #include <string>
 #include <vector>
 
@@ -259,6 +261,38 @@ TEST_F(StateListenerTest, EachStateEventShowsItsPanelAndHidesTheOneBefore) {
         }
         previous = c.expected;
     }
+}
+
+// With a beat authored, a loss clears the screen first and shows the failed panel after it;
+// a state that arrives during the beat (a restart) takes over and the panel never shows.
+TEST_F(StateListenerTest, ALossShowsTheFailedPanelAfterItsBeatUnlessAnotherStateCameFirst) {
+    platform::Time::Reset();
+    platform::Time::SetFixedStep(1.0f / 60.0f);
+    auto frames = [this](int n) {
+        for (int i = 0; i < n; ++i) {
+            platform::Time::Advance(0.0f);
+            scene.Frame();
+        }
+    };
+    listener->_failedPanelDelay = 0.5f;
+    GameplayState::OnStateEnter.Invoke();
+    ResultState::OnPlayerLost.Invoke();
+    EXPECT_FALSE(Shown(play)) << "the play panel goes with the death";
+    frames(27);
+    EXPECT_FALSE(Shown(failed)) << "still the beat";
+    frames(6);
+    EXPECT_TRUE(Shown(failed));
+    EXPECT_EQ(screens.CurrentPanel(), failed);
+
+    MainMenuState::OnEnterState.Invoke();
+    GameplayState::OnStateEnter.Invoke();
+    ResultState::OnPlayerLost.Invoke();
+    frames(10);
+    MainMenuState::OnEnterState.Invoke();
+    frames(40);
+    EXPECT_FALSE(Shown(failed)) << "the pending panel was cancelled";
+    EXPECT_EQ(screens.CurrentPanel(), menu);
+    platform::Time::SetFixedStep(0.0f);
 }
 
 TEST_F(StateListenerTest, ADisabledListenerLeavesThePanelsAlone) {

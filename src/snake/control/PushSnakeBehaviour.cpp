@@ -37,6 +37,11 @@ void PushSnakeBehaviour::Behave() {
     const glm::vec3 direction = GetPushDirection(_targetDirection, config.SidePushStrength(),
                                                  config.BackwardPushStrength(), _strength);
     const float bodyRadius = _playerController->Config().Diameter() * 0.5f;
+    // A backward push runs its whole course: replaced on every frame of the contact (by
+    // another push back, or one into the road's edge), it would hold the snake against a
+    // bigger snake's tail for good, never far enough back to steer around it.
+    if (dynamic_cast<BackwardPushSnakeMovement*>(_playerController->Movement().MovementModifier()))
+        return;
     std::shared_ptr<ISnakeMovement> movement;
     if (direction.z >= 0.0f)
         movement = std::make_shared<PushSnakeMovement>(config, bodyRadius, direction, _strength);

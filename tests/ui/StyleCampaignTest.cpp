@@ -1,0 +1,57 @@
+// Fourteen won levels in a row from a fresh data directory, as the event stream reports them:
+// the level style moves on after the first five wins and then every six.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameRun.h"
+#include "platform/input/Input.h"
+#include "ui/UICompleteLevelPanel.h"
+
+using namespace game;
+using ui_tests::HeadlessRun;
+
+namespace {
+
+TEST(StyleCampaign, FourteenWinsFromAFreshStartShowThreeStylesInTurn) {
+    // A straight level stands in for each level of the campaign: styles count wins only.
+    GameApp app(
+        HeadlessRun("style-campaign", "1.5 down 270 700\n", 400.0, "Levels/Test/StraightFinish"));
+    int loads = 0;
+    bool pressed = false;
+    while (!app.ShouldStop() && loads < 14) {
+        app.Frame(0.0f);
+        loads = 0;
+        for (const auto& e : ui_tests::Events(app))
+            loads += e["event"] == "level_loaded" ? 1 : 0;
+        if (auto* done = ui_tests::FindPanel<UICompleteLevelPanel>();
+            done && done->IsVisible() && done->SkipButton && done->SkipButton->ActiveSelf())
+            done->G_NoThanks();
+        // Each next level starts as the first did: the finger lifts and presses the menu.
+        const bool inMenu = ui_tests::CurrentState() == "MainMenuState";
+        if (inMenu && !pressed && loads > 1) {
+            platform::PointerEvent e;
+            e.position = {270.0f, 700.0f};
+            e.phase = platform::PointerPhase::Up;
+            platform::Input::Queue(e);
+            e.phase = platform::PointerPhase::Down;
+            platform::Input::Queue(e);
+        }
+        pressed = inMenu;
+    }
+    std::vector<int> styles;
+    std::vector<std::string> names;
+    for (const auto& e : ui_tests::Events(app)) {
+        if (e["event"] == "style") {
+            styles.push_back(e["index"]);
+            names.push_back(e["name"]);
+        }
+    }
+    ASSERT_EQ(loads, 14);
+    EXPECT_EQ(styles, (std::vector<int>{0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 2, 2, 2}));
+    EXPECT_EQ(names.front(), "Meadow");
+    EXPECT_EQ(names.back(), "Night");
+}
+
+}  // namespace

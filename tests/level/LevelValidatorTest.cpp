@@ -64,6 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"node \"FoodOffRoad/Beside\"", "off the road"},
                    {"node \"FoodOffRoad/PastTheEnd\"", "off the road"},
                    {"node \"FoodOffRoad/Floating\"", "above the road"}}},
+        // One row ends heading for the seam; the other for the left gate's middle.
+        CheckCase{"Levels/FoodIntoGateSeam",
+                  {{"node \"FoodIntoGateSeam/Choice\"", "\"IntoTheSeam\"",
+                    "leads into the seam between two gates"}}},
         CheckCase{"Levels/AllWrong",
                   {{"node \"AllWrong/Ramp\"", "unknown prefab \"Prefabs/Ramp\""},
                    {"missing player root", "\"Nowhere\""},

@@ -1,7 +1,9 @@
 #include "level/authoring/LevelValidator.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -21,6 +23,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/MaterialLibrary.h"
+#include "snake/control/GateChoice.h"
+#include "snake/control/ScaleTrigger.h"
 
 namespace game {
 
@@ -134,6 +138,54 @@ private:
         component.erase(it);
     }
 };
+
+// A row of food that, carried on in the direction of its last two pickups, meets a gate pair
+// at the seam between two gates: a player following the food runs into the gates' posts and
+// takes whichever gate it touches first, not the one it chose.
+void CheckGateSeams(const platform::Node& level, const std::string& file,
+                    std::vector<std::string>& issues) {
+    std::map<const platform::Node*, std::vector<glm::vec3>> rows;
+    for (Food* food : level.GetComponentsInChildren<Food>(true))
+        rows[food->GetNode().Parent()].push_back(food->GetNode().Position());
+    for (auto& [parent, row] : rows) {
+        std::sort(row.begin(), row.end(),
+                  [](const glm::vec3& a, const glm::vec3& b) { return a.z < b.z; });
+    }
+    for (GateChoice* choice : level.GetComponentsInChildren<GateChoice>(true)) {
+        std::vector<float> gates;
+        const platform::Node& pair = choice->GetNode();
+        for (std::size_t c = 0; c < pair.ChildCount(); ++c) {
+            const platform::Node* child = pair.Child(c);
+            if (child->GetComponent<ScaleTrigger>())
+                gates.push_back(child->Position().x);
+        }
+        std::sort(gates.begin(), gates.end());
+        const float gateZ = choice->GetNode().Position().z;
+        for (std::size_t g = 1; g < gates.size(); ++g) {
+            const float seam = 0.5f * (gates[g - 1] + gates[g]);
+            for (const auto& [parent, row] : rows) {
+                // The row's last two pickups before the gates, the last within reach of them.
+                auto next = std::lower_bound(row.begin(), row.end(), gateZ,
+                                             [](const glm::vec3& p, float z) { return p.z < z; });
+                if (next - row.begin() < 2)
+                    continue;
+                const glm::vec3 last = *(next - 1);
+                const glm::vec3 before = *(next - 2);
+                if (gateZ - last.z > LevelValidator::GATE_LEAD_DISTANCE || last.z <= before.z)
+                    continue;
+                const float slope = (last.x - before.x) / (last.z - before.z);
+                const float atGate = last.x + slope * (gateZ - last.z);
+                if (std::abs(atGate - seam) < LevelValidator::GATE_SEAM_HALF_WIDTH) {
+                    issues.push_back(fmt::format(
+                        "{}: node \"{}\": the food row \"{}\" leads into the seam between "
+                        "two gates (x {:.2f} at the gates, the seam at x {:.2f})",
+                        file, choice->GetNode().Path(), parent ? parent->Name() : "", atGate,
+                        seam));
+                }
+            }
+        }
+    }
+}
 
 // "Water/DeathVolume:CollisionHandler" → the node at the path part.
 platform::Node* NodeOfReference(const platform::Node& root, const std::string& reference) {
@@ -258,6 +310,7 @@ std::vector<std::string> LevelValidator::Check(std::string_view levelPath) {
                     drop > 0 ? "above" : "below"));
             }
         }
+        CheckGateSeams(*level, file, issues);
         if (refs.playerRoot) {
             if (platform::Node* playerRoot = level->Find(*refs.playerRoot)) {
                 float drop = 0.0f;

@@ -2,7 +2,8 @@
 // Checks a level asset and reports every problem it finds at once, one line each, naming the
 // file and the node: nested prefabs that do not exist, a level root without its controller or
 // player root, no death volume or level camera, errors raised while the level is created, and
-// food that the snake cannot reach (no road under it, or the road far below or above it).
+// food that the snake cannot reach (no road under it, or the road far below or above it), and
+// food rows that lead into the seam between the two gates of a choice.
 // Used by the level tools (coilcheck) and by the tests that check every shipped level.
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@ class LevelValidator {
 public:
     // Food further than this from the road surface below it is out of the snake's reach.
     static constexpr float MAX_FOOD_HEIGHT = 1.0f;
+    // A row whose last pickup is this close before a gate pair leads into it...
+    static constexpr float GATE_LEAD_DISTANCE = 8.0f;
+    // ...and into its seam when it meets the gates this close to the seam.
+    static constexpr float GATE_SEAM_HALF_WIDTH = 0.6f;
 
     // `assets` must know every component type levels use (engine and game registries).
     explicit LevelValidator(platform::Assets& assets) : _assets(assets) {}

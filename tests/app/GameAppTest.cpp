@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -112,11 +113,18 @@ namespace {
 TEST(GameApp, FirstWindowedRunShowsThePrivacyNoticeUntilAccepted) {
     CommandLine c = Headless(testing_support::FreshDir("notice"), 6.0);
     c.headless = false;
+    std::vector<std::string> info;
+    auto token = platform::Log::OnLine().Subscribe(
+        [&](platform::LogLevel, std::string_view l) { info.emplace_back(l); });
     GameApp app(c);
     platform::Time::SetFixedStep(1.0f / 60.0f);
     for (int i = 0; i < 120; ++i)
         app.Frame(0.0f);
+    platform::Log::OnLine().Unsubscribe(token);
     ASSERT_EQ(app.ActiveScene()->BuildIndex(), 0) << "the game waits for consent";
+    EXPECT_TRUE(std::any_of(info.begin(), info.end(), [](const std::string& l) {
+        return l.find("privacy notice shown") != std::string::npos;
+    })) << "the wait is in the log";
     platform::Node* panel = app.ActiveScene()->Find("PrivacyCanvas");
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->ActiveInHierarchy());
@@ -128,6 +136,21 @@ TEST(GameApp, FirstWindowedRunShowsThePrivacyNoticeUntilAccepted) {
         app.Frame(0.0f);
     EXPECT_EQ(app.ActiveScene()->BuildIndex(), 1);
     EXPECT_TRUE(TamsoriaSDK::Tamsoria::IsPrivacyAccepted());
+}
+
+// A script cannot tap a notice it does not know of: a windowed run with one never waits.
+TEST(GameApp, AScriptedWindowedRunNeverWaitsOnThePrivacyNotice) {
+    const std::string dir = testing_support::FreshDir("notice-scripted");
+    std::filesystem::create_directories(dir);
+    CommandLine c = Headless(dir, 6.0);
+    c.headless = false;
+    c.inputFile = dir + "/input.txt";
+    std::ofstream(c.inputFile) << "5.0 down 270 700\n";
+    GameApp app(c);
+    platform::Time::SetFixedStep(1.0f / 60.0f);
+    for (int i = 0; i < 120; ++i)
+        app.Frame(0.0f);
+    EXPECT_EQ(app.ActiveScene()->BuildIndex(), 1);
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"Levels/FoodIntoGateSeam",
                   {{"node \"FoodIntoGateSeam/Choice\"", "\"IntoTheSeam\"",
                     "leads into the seam between two gates"}}},
+        // A blade sweeping the whole road, and one that leaves its left lane free.
+        CheckCase{"Levels/HazardWithoutLane",
+                  {{"node \"HazardWithoutLane/FullSweep\"", "leaves no lane a snake can pass"}}},
         CheckCase{"Levels/AllWrong",
                   {{"node \"AllWrong/Ramp\"", "unknown prefab \"Prefabs/Ramp\""},
                    {"missing player root", "\"Nowhere\""},

@@ -9,9 +9,11 @@
 #include <optional>
 
 #include "level/CollisionHandler.h"
+#include "level/Damager.h"
 #include "level/Food.h"
 #include "level/ILevelFinish.h"
 #include "level/LevelController.h"
+#include "level/ObstacleMoveController.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/PrefabLoader.h"
 #include "platform/camera/VirtualCamera.h"
@@ -20,6 +22,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/MaterialLibrary.h"
@@ -187,6 +190,52 @@ void CheckGateSeams(const platform::Node& level, const std::string& file,
     }
 }
 
+// A hazard moving across the road must leave a lane beside its sweep that the widest snake
+// can pass through; otherwise a player who reacts still cannot avoid it.
+void CheckHazardLanes(const platform::Node& level, platform::PhysicsWorld& physics,
+                      const std::string& file, std::vector<std::string>& issues) {
+    const platform::LayerMask ground = platform::LayerMask::GetMask({"Ground"});
+    auto onRoad = [&](float x, float y, float z) {
+        return physics.Raycast(glm::vec3(x, y + 3.0f, z), glm::vec3(0.0f, -1.0f, 0.0f), 6.0f,
+                               ground, platform::QueryTriggerInteraction::Ignore);
+    };
+    for (ObstacleMoveController* mover :
+         level.GetComponentsInChildren<ObstacleMoveController>(true)) {
+        platform::Node* part = mover->gameObjectToMove;
+        if (!part || mover->pointsToMove.size() != 2)
+            continue;
+        const float partX = part->Position().x;
+        const float parentX = part->Parent() ? part->Parent()->Position().x : 0.0f;
+        const float lowX = parentX + std::min(mover->pointsToMove[0].x, mover->pointsToMove[1].x);
+        const float highX = parentX + std::max(mover->pointsToMove[0].x, mover->pointsToMove[1].x);
+        for (platform::Collider* collider :
+             part->GetComponentsInChildren<platform::Collider>(true)) {
+            if (!collider->GetNode().GetComponent<Damager>())
+                continue;
+            const platform::Aabb box = collider->Bounds();
+            const float sweepMin = lowX + (box.min.x - partX);
+            const float sweepMax = highX + (box.max.x - partX);
+            const float y = 0.5f * (box.min.y + box.max.y);
+            const float z = 0.5f * (box.min.z + box.max.z);
+            // The road's edges on either side of the sweep, found by stepping outwards.
+            constexpr float step = 0.05f;
+            float left = sweepMin, right = sweepMax;
+            while (left > sweepMin - 12.0f && onRoad(left - step, y, z))
+                left -= step;
+            while (right < sweepMax + 12.0f && onRoad(right + step, y, z))
+                right += step;
+            const float widest = std::max(sweepMin - left, right - sweepMax);
+            if (widest < LevelValidator::MIN_HAZARD_LANE) {
+                issues.push_back(fmt::format(
+                    "{}: node \"{}\": the moving hazard sweeps x {:.2f} .. {:.2f} and leaves "
+                    "no lane a snake can pass (widest {:.2f}, needs {:.2f})",
+                    file, mover->GetNode().Path(), sweepMin, sweepMax, widest,
+                    LevelValidator::MIN_HAZARD_LANE));
+            }
+        }
+    }
+}
+
 // "Water/DeathVolume:CollisionHandler" → the node at the path part.
 platform::Node* NodeOfReference(const platform::Node& root, const std::string& reference) {
     return root.Find(reference.substr(0, reference.find(':')));
@@ -311,6 +360,7 @@ std::vector<std::string> LevelValidator::Check(std::string_view levelPath) {
             }
         }
         CheckGateSeams(*level, file, issues);
+        CheckHazardLanes(*level, physics, file, issues);
         if (refs.playerRoot) {
             if (platform::Node* playerRoot = level->Find(*refs.playerRoot)) {
                 float drop = 0.0f;

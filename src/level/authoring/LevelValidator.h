@@ -3,7 +3,8 @@
 // file and the node: nested prefabs that do not exist, a level root without its controller or
 // player root, no death volume or level camera, errors raised while the level is created, and
 // food that the snake cannot reach (no road under it, or the road far below or above it), and
-// food rows that lead into the seam between the two gates of a choice.
+// food rows that lead into the seam between the two gates of a choice, and moving hazards that
+// leave no lane beside their sweep.
 // Used by the level tools (coilcheck) and by the tests that check every shipped level.
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ public:
     static constexpr float GATE_LEAD_DISTANCE = 8.0f;
     // ...and into its seam when it meets the gates this close to the seam.
     static constexpr float GATE_SEAM_HALF_WIDTH = 0.6f;
+    // The widest snake's body (diameter at the largest scale) with a little room.
+    static constexpr float MIN_HAZARD_LANE = 1.8f;
 
     // `assets` must know every component type levels use (engine and game registries).
     explicit LevelValidator(platform::Assets& assets) : _assets(assets) {}

@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/assets/JsonText.h"
+#include "platform/core/DataLimits.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 
@@ -109,6 +111,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
         if (got == 0)
             break;
         text.append(buffer, static_cast<std::size_t>(got));
+        // Enough to tell that it is too large; the parse reports it.
+        if (text.size() > DataLimits::kMaxFileBytes)
+            break;
     }
     ::close(fd);
     return text;
@@ -117,6 +122,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 // Fills `values` from the JSON text, or returns what is wrong with it.
 template <class Map>
 std::string ParseStore(const std::string& text, Map& values) {
+    // Checked on the text: a deep value would overflow the stack when it is destroyed.
+    if (std::string fault = JsonText::ShapeFault(text, false); !fault.empty())
+        return fault;
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text);

@@ -240,6 +240,8 @@ TEST_F(KeyValueStoreTest, UnreadableStoreIsKeptAsideAndTheGameStartsOnDefaults) 
         {"int too large", R"({"coins": 3000000000})", "does not fit an int"},
         {"int too small", R"({"coins": -3000000000})", "does not fit an int"},
         {"float too large", R"({"speed": 1e300})", "does not fit a float"},
+        {"nested too deep", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested deeper than 64 arrays and objects at line 1, column 70"},
     };
     for (const CorruptCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -114,6 +114,10 @@ GameApp::~GameApp() {
     TamsoriaSDK::Tamsoria::ResetForTests();
     _events.reset();
     AnalyticsSink::Close();
+    // A last try for progress that a failed save left only in memory.
+    if (PlayerStore::IsSaveFailing() && !PlayerStore::Commit()) {
+        platform::Log::Error("store {}: progress since the last good save is lost", _store->Path());
+    }
     PlayerStore::Bind(nullptr);
     _store.reset();
     LevelsMangerService::s_startLevelOverride = -1;
@@ -171,6 +175,7 @@ void GameApp::Frame(float realSeconds) {
         _assets->WaitForWorker();
     FeedInput();
     _scenes->Frame();
+    PlayerStore::RetryFailedSave();
     ++_frames;
 }
 

@@ -3,6 +3,8 @@
 // file and the node: nested prefabs that do not exist, a level root without its controller or
 // player root, no death volume or level camera, errors raised while the level is created, and
 // food that the snake cannot reach (no road under it, or the road far below or above it).
+// A level that passes these is then loaded and created exactly as the game does it, so that
+// nothing the game refuses passes.
 // Used by the level tools (coilcheck) and by the tests that check every shipped level.
 #include <string>
 #include <string_view>
@@ -26,6 +28,11 @@ public:
     std::vector<std::string> Check(std::string_view levelPath);
 
 private:
+    // Loads the level through the asset store's asynchronous load and creates it in a scene of
+    // its own, as the level sequence does; adds what fails.
+    void LoadAsTheGameDoes(std::string_view levelPath, const std::string& file,
+                           std::vector<std::string>& issues);
+
     platform::Assets& _assets;
 };
 

@@ -77,7 +77,7 @@ std::string SnakeConfig::NodeCountFault(float length, float nodeDistance) {
     const double nodes = std::floor(static_cast<double>(length) / nodeDistance);
     if (nodes >= 0.0 && nodes <= MAX_NODES)
         return {};
-    return fmt::format("must be from 0 to {} ({} nodes at a spacing of {}), got {}",
+    return fmt::format("must be from 0 to {:g} ({} nodes at a spacing of {:g}), got {}",
                        static_cast<double>(MAX_NODES) * nodeDistance, MAX_NODES, nodeDistance,
                        length);
 }

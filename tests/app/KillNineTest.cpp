@@ -6,6 +6,7 @@
 // process (headless runs repeat exactly): every temporary file is read as it is renamed over
 // the store. Then the real executable is started on a fresh copy of the data many times and
 // killed a random moment into its run. COILRUN_KILLS sets the number of kills (default 40).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -87,9 +88,11 @@ pid_t StartGame(const std::string& dir) {
     const std::string seconds = std::to_string(kSeconds);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        // The game's own output would only bury the test's.
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
+        // The game's own output would only bury the test's. Descriptors, not stdio: the
+        // parent's unflushed output copied into this child must not be written twice.
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
         ::execl(exe.c_str(), exe.c_str(), "--headless", "--data-dir", dir.c_str(), "--assets",
                 COILRUN_ASSET_DIR, "--play-level", kLevel, "--level", "1", "--input", input.c_str(),
                 "--seconds", seconds.c_str(), static_cast<char*>(nullptr));

@@ -25,6 +25,15 @@ namespace {
 // A screenshot run with no limit of its own shows the game after this much time.
 constexpr double kDefaultScreenshotSeconds = 3.0;
 
+// Exit code 1 with the reason when the run failed (see GameApp::Failure), else `code`.
+int Verdict(const game::GameApp& app, int code) {
+    const std::string failure = app.Failure();
+    if (failure.empty())
+        return code;
+    std::fprintf(stderr, "coilrun: %s\n", failure.c_str());
+    return 1;
+}
+
 int RunHeadless(game::GameApp& app, const game::CommandLine& options) {
     while (!app.ShouldStop())
         app.Frame(0.0f);
@@ -104,7 +113,8 @@ int main(int argc, char** argv) {
     }
     try {
         game::GameApp app(options, options.events ? stdout : nullptr);
-        return options.headless ? RunHeadless(app, options) : RunWindow(app, options);
+        const int code = options.headless ? RunHeadless(app, options) : RunWindow(app, options);
+        return Verdict(app, code);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "coilrun: %s\n", e.what());
         return 1;

@@ -76,7 +76,8 @@ void Tamsoria::RequestPrivacyConsent() {
         if (game::PlayerStore::IsBound()) {
             auto& store = game::PlayerStore::Get();
             store.SetInt(PRIVACY_ACCEPTED_KEY, 1);
-            store.Save();
+            // A failed save is only a warning: the game must get past its loader.
+            game::PlayerStore::Commit();
         }
         LogInfo("privacy accepted");
         if (OnPrivacyAccepted.HasSubscribers())

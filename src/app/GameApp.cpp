@@ -10,6 +10,7 @@
 #include "framework/GameHost.h"
 #include "framework/LevelsMangerService.h"
 #include "framework/ResourcesService.h"
+#include "framework/states/GameStateMachine.h"
 #include "platform/EngineComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/SceneManager.h"
@@ -57,6 +58,20 @@ GameApp::GameApp(const CommandLine& options, std::FILE* events) : _options(optio
     platform::Time::SetFixedStep(options.headless ? 1.0f / 60.0f : 0.0f);
     platform::Input::Reset();
     platform::Input::SetScreenSize(options.width, options.height);
+
+    _logToken =
+        platform::Log::OnLine().Subscribe([this](platform::LogLevel level, std::string_view line) {
+            if (level < platform::LogLevel::Error)
+                return;
+            if (_errors++ == 0)
+                _firstError = std::string(line);
+            if (!_started)
+                _stuck = true;
+        });
+    _stateToken = GameStateMachine::OnStateEntered().Subscribe([this](const std::string& name) {
+        if (name == "MainMenuState")
+            _started = true;
+    });
 
     platform::DataDir dir = platform::DataDir::Open(options.dataDir);
     _dataDir = dir.Path();
@@ -108,6 +123,8 @@ GameApp::GameApp(const CommandLine& options, std::FILE* events) : _options(optio
 }
 
 GameApp::~GameApp() {
+    GameStateMachine::OnStateEntered().Unsubscribe(_stateToken);
+    platform::Log::OnLine().Unsubscribe(_logToken);
     _scenes.reset();
     platform::MaterialLibrary::SetCurrent(nullptr);
     _materials.reset();
@@ -115,6 +132,10 @@ GameApp::~GameApp() {
     TamsoriaSDK::Tamsoria::ResetForTests();
     _events.reset();
     AnalyticsSink::Close();
+    // A last try for progress that a failed save left only in memory.
+    if (PlayerStore::IsSaveFailing() && !PlayerStore::Commit()) {
+        platform::Log::Error("store {}: progress since the last good save is lost", _store->Path());
+    }
     PlayerStore::Bind(nullptr);
     _store.reset();
     LevelsMangerService::s_startLevelOverride = -1;
@@ -172,15 +193,28 @@ void GameApp::Frame(float realSeconds) {
         _assets->WaitForWorker();
     FeedInput();
     _scenes->Frame();
+    PlayerStore::RetryFailedSave();
     ++_frames;
 }
 
 bool GameApp::ShouldStop() const {
+    if (_stuck)
+        return true;
     if (_options.frames >= 0 && _frames >= _options.frames)
         return true;
     if (_options.seconds >= 0 && platform::Time::TimeSinceStart() + 1e-9 >= _options.seconds)
         return true;
     return false;
+}
+
+std::string GameApp::Failure() const {
+    if (_stuck)
+        return "the game could not start: " + _firstError;
+    if (_errors == 1)
+        return "an error was logged: " + _firstError;
+    if (_errors > 1)
+        return fmt::format("{} errors were logged, the first: {}", _errors, _firstError);
+    return {};
 }
 
 platform::Scene* GameApp::ActiveScene() const {

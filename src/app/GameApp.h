@@ -31,8 +31,14 @@ public:
 
     // One frame that lasted `realSeconds` (headless: ignored, the step is fixed at 1/60 s).
     void Frame(float realSeconds);
-    // The game time or frame limit of the command line has been reached.
+    // The game time or frame limit of the command line has been reached, or the game cannot
+    // start (an error was logged before it reached its main menu: it would sit on the loader).
     bool ShouldStop() const;
+
+    // Why the run failed, or empty: the game could not start, or errors were logged while it
+    // ran (bad data it could not recover from). Warnings are recoveries and leave it empty.
+    // The executable turns a failure into exit code 1.
+    std::string Failure() const;
 
     platform::Scene* ActiveScene() const;
     platform::Assets& Assets() const { return *_assets; }
@@ -57,6 +63,12 @@ private:
     std::optional<InputScript> _script;
     long long _frames = 0;
     std::uint64_t _inputToken = 0;
+    std::uint64_t _logToken = 0;
+    std::uint64_t _stateToken = 0;
+    bool _started = false;  // the main menu has been reached once
+    bool _stuck = false;    // an error came before that
+    int _errors = 0;
+    std::string _firstError;
 };
 
 }  // namespace game

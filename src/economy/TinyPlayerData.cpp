@@ -5,12 +5,6 @@
 
 namespace game {
 
-platform::KeyValueStore& PlayerStore::Get() {
-    if (!s_store)
-        throw platform::InvalidOperationError("the player store is not open");
-    return *s_store;
-}
-
 platform::Event<int> TinyPlayerData::OnCurrencyChanged;
 platform::Event<int> TinyPlayerData::OnLengthUpgraded;
 platform::Event<int> TinyPlayerData::OnIncomeUpgraded;
@@ -24,7 +18,7 @@ int ReadInt(const char* key, int def) {
 void WriteInt(const char* key, int value) {
     auto& store = PlayerStore::Get();
     store.SetInt(key, value);
-    store.Save();
+    PlayerStore::Commit();
 }
 
 std::string ReadString(const char* key) {
@@ -34,7 +28,7 @@ std::string ReadString(const char* key) {
 void WriteString(const char* key, const std::string& value) {
     auto& store = PlayerStore::Get();
     store.SetString(key, value);
-    store.Save();
+    PlayerStore::Commit();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Log.h"
+
 #include "EnemyWorld.h"
 #include "economy/TinyPlayerData.h"
 #include "framework/ResourcesService.h"
@@ -82,6 +84,24 @@ TEST(EnemyCreation, OnlySyncedEnemiesTakeTheBoughtLength) {
     EXPECT_EQ(synced.Controller()->Level().CurrentSnakeLevel(), 5);
     EXPECT_EQ(plain.Controller()->Level().CurrentSnakeLevel(), 2);
     EXPECT_FALSE(synced.IsTooBig());
+}
+
+TEST(EnemyCreation, ABodyLongerThanTheNodeBoundIsRefusedNamingTheField) {
+    MenuSnake game(kLevel);
+    std::vector<std::string> errors;
+    auto token =
+        platform::Log::OnLine().Subscribe([&](platform::LogLevel level, std::string_view line) {
+            if (level == platform::LogLevel::Error)
+                errors.emplace_back(line);
+        });
+    SnakeEnemy& enemy = PlaceEnemy(game, {2, {0, 0, 40}, false, 1e9f});
+    platform::Log::OnLine().Unsubscribe(token);
+    EXPECT_EQ(enemy.Controller(), nullptr) << "no body of a billion units was made";
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("component SnakeEnemy: field \"_lengthForFirstLevel\": must be "
+                             "from 0 to"),
+              std::string::npos)
+        << errors[0];
 }
 
 TEST(EnemiesServiceList, AnEnemyLeavesTheListWhenItGoes) {

@@ -77,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"missing death volume", "deathTrigger is not set"},
                    {"missing level camera"},
                    {"node \"AllWrong/Lost\"", "off the road"}}},
-        CheckCase{"Levels/DoesNotExist", {{"Levels/DoesNotExist.json"}}}));
+        CheckCase{"Levels/DoesNotExist", {{"Levels/DoesNotExist.json"}}},
+        // The tolerant checks find the node and its handler; the game's loader refuses the
+        // type named after the colon, and so does the check.
+        CheckCase{
+            "Levels/WrongReferenceType",
+            {{"Levels/WrongReferenceType.json", "field \"deathTrigger\"", "CollisionHandlr"}}}));
 
 TEST(LevelValidator, AFieldThatDoesNotReadStopsTheCheckWithTheLoadersMessage) {
     LevelTestWorld world;

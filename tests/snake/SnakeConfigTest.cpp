@@ -5,6 +5,7 @@
 #include "SnakeTestSupport.h"
 #include "framework/configs/GameConfig.h"
 #include "platform/assets/Assets.h"
+#include "platform/assets/JsonReader.h"
 #include "platform/core/Errors.h"
 
 using namespace game;
@@ -40,6 +41,59 @@ TEST(SnakeConfig, ReadingRefusesASpacingThatCannotMakeNodes) {
     }
     EXPECT_THROW(MakeConfig({{"_verticesInNode", 0}}), platform::DataError);
     EXPECT_THROW(MakeConfig({{"_unknownField", 1}}), platform::DataError);
+}
+
+struct SizeCase {
+    nlohmann::json overrides;
+    const char* field;
+    const char* problem;
+};
+
+// Every count the body is sized from is bounded on load, so data cannot ask for gigabytes.
+TEST(SnakeConfig, CountsTheBodyIsSizedFromAreBoundedOnLoad) {
+    const SizeCase cases[] = {
+        {{{"_verticesInNode", 100000000}},
+         "_verticesInNode",
+         "must be from 1 to 128, got 100000000"},
+        {{{"_maxLength", 1e9}},
+         "_maxLength",
+         "must be from 0 to 1024 (2048 nodes at a spacing of 0.5)"},
+        {{{"_lengthForOneLevel", 1e30}}, "_lengthForOneLevel", "2048 nodes"},
+        {{{"_lengthForFirstLevel", -5}}, "_lengthForFirstLevel", "got -5"},
+        {{{"_nodeDistance", 1e-30}}, "_maxLength", "2048 nodes"},
+        {{{"_defaultLevel", 2000000000}}, "_defaultLevel", "must be from 0 to 100000"},
+        {{{"_defaultLevel", -1}}, "_defaultLevel", "got -1"},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.overrides.dump());
+        try {
+            MakeConfig(c.overrides);
+            ADD_FAILURE() << "no error";
+        } catch (const platform::DataError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("test-snake-config"), std::string::npos) << message;
+            EXPECT_NE(message.find(std::string("field \"") + c.field + "\""), std::string::npos)
+                << message;
+            EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+        }
+    }
+    // The largest body allowed still loads.
+    EXPECT_EQ(MakeConfig({{"_maxLength", 1024}, {"_verticesInNode", 128}}).MaxNodesCount(), 2048);
+}
+
+TEST(SnakeConfig, EnemyLengthsAreBoundedWithTheSnakesSpacing) {
+    GameConfig config;
+    const nlohmann::json j = {{"_snakeConfig", {{"_nodeDistance", 0.5}}},
+                              {"_globalEnemiesConfig", {{"_maxLength", 1e8}}}};
+    try {
+        platform::JsonReader::ReadRecord(j, config,
+                                         platform::DataLocation{"GameConfig.json", {}, {}});
+        ADD_FAILURE() << "no error";
+    } catch (const platform::DataError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "GameConfig.json: field \"_globalEnemiesConfig._maxLength\": must be from 0 to "
+                  "1024 (2048 nodes at a spacing of 0.5), got 100000000");
+    }
 }
 
 struct SuctionCase {

@@ -70,6 +70,7 @@ struct GameConfig {
         v("_finishConfig", _finishConfig);
         v("StyleConfig", StyleConfig);
         v("ChestRewards", ChestRewards);
+        _globalEnemiesConfig.CheckLengths(v, "_globalEnemiesConfig", _snakeConfig.NodesDistance());
     }
 };
 

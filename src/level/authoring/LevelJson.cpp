@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/assets/JsonText.h"
 #include "platform/core/Errors.h"
 
 namespace game {
@@ -124,11 +125,16 @@ std::string LevelJson::Format(const LevelDocument& document) {
 }
 
 LevelDocument LevelJson::Read(const std::string& file) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in)
         throw platform::DataError(file + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    // The same bounds as the game's loader: a file the game refuses is refused here too.
+    if (std::string fault = platform::JsonText::ShapeFault(text.str(), false); !fault.empty())
+        throw platform::DataError(file + ": " + fault);
     try {
-        return LevelDocument::parse(in);
+        return LevelDocument::parse(text.str());
     } catch (const nlohmann::json::parse_error& e) {
         throw platform::DataError(file + ": " + e.what());
     }

@@ -14,6 +14,7 @@
 #include "level/ILevelFinish.h"
 #include "level/LevelController.h"
 #include "level/ObstacleMoveController.h"
+#include "platform/assets/AssetHandle.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/PrefabLoader.h"
 #include "platform/camera/VirtualCamera.h"
@@ -374,10 +375,45 @@ std::vector<std::string> LevelValidator::Check(std::string_view levelPath) {
             }
         }
     }
+    // The checks above work on a copy made tolerant (bad parts taken out) so that they can
+    // report everything at once. Last, a level they pass is loaded exactly as the game loads
+    // it, so that whatever the game would refuse is refused here too.
+    if (issues.empty())
+        LoadAsTheGameDoes(levelPath, file, issues);
     platform::Scene::SetCurrent(previousScene);
     if (materials)
         platform::MaterialLibrary::SetCurrent(previousLibrary);
     return issues;
+}
+
+void LevelValidator::LoadAsTheGameDoes(std::string_view levelPath, const std::string& file,
+                                       std::vector<std::string>& issues) {
+    platform::AssetHandle<platform::Node> handle =
+        _assets.LoadAsync<platform::Node>(std::string(levelPath));
+    while (!handle.IsDone()) {
+        _assets.WaitForWorker();
+        _assets.Update();
+    }
+    if (handle.Status() != platform::AsyncStatus::Succeeded || !handle.Result()) {
+        issues.push_back(handle.Error().empty() ? file + ": the level did not load"
+                                                : handle.Error());
+        return;
+    }
+    platform::Scene scene("LevelLoad");
+    platform::Scene* previous = platform::Scene::Current();
+    platform::Scene::SetCurrent(&scene);
+    auto token =
+        platform::Log::OnLine().Subscribe([&](platform::LogLevel level, std::string_view line) {
+            if (level == platform::LogLevel::Error)
+                issues.push_back(fmt::format("{}: {}", file, line));
+        });
+    try {
+        scene.Instantiate(*handle.Result());
+    } catch (const std::exception& e) {
+        issues.push_back(fmt::format("{}: {}", file, e.what()));
+    }
+    platform::Log::OnLine().Unsubscribe(token);
+    platform::Scene::SetCurrent(previous);
 }
 
 }  // namespace game

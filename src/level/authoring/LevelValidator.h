@@ -4,7 +4,8 @@
 // player root, no death volume or level camera, errors raised while the level is created, and
 // food that the snake cannot reach (no road under it, or the road far below or above it), and
 // food rows that lead into the seam between the two gates of a choice, and moving hazards that
-// leave no lane beside their sweep.
+// leave no lane beside their sweep. A level that passes these is then loaded and created exactly
+// as the game does it, so that nothing the game refuses passes.
 // Used by the level tools (coilcheck) and by the tests that check every shipped level.
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ public:
     std::vector<std::string> Check(std::string_view levelPath);
 
 private:
+    // Loads the level through the asset store's asynchronous load and creates it in a scene of
+    // its own, as the level sequence does; adds what fails.
+    void LoadAsTheGameDoes(std::string_view levelPath, const std::string& file,
+                           std::vector<std::string>& issues);
+
     platform::Assets& _assets;
 };
 

@@ -6,7 +6,9 @@
 #include <set>
 #include <sstream>
 
+#include "platform/assets/JsonText.h"
 #include "platform/assets/ResourcePath.h"
+#include "platform/core/DataLimits.h"
 #include "platform/core/Errors.h"
 
 namespace platform {
@@ -106,6 +108,12 @@ JsonDocument AssetWorker::ReadDocument(const std::filesystem::path& canonicalRoo
     if (!std::filesystem::is_regular_file(file, ec)) {
         throw DataError(fmt::format("{}: no such asset (looked for {})", name, file.string()));
     }
+    // Refused before reading: the size bound is also what keeps a huge file out of memory.
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > DataLimits::kMaxFileBytes) {
+        throw DataError(fmt::format("{}: {} bytes, more than the {} a data file may have", name,
+                                    size, DataLimits::kMaxFileBytes));
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw DataError(fmt::format("{}: cannot open {}", name, file.string()));
@@ -113,17 +121,8 @@ JsonDocument AssetWorker::ReadDocument(const std::filesystem::path& canonicalRoo
     text << in.rdbuf();
     if (in.bad())
         throw DataError(fmt::format("{}: cannot read {}", name, file.string()));
-    try {
-        // Authored files may carry comments.
-        return std::make_shared<const json>(json::parse(text.str(), nullptr, true, true));
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " prefix; the rest says where.
-        std::size_t bracket = what.find("] ");
-        if (what.rfind("[json.exception", 0) == 0 && bracket != std::string::npos)
-            what = what.substr(bracket + 2);
-        throw DataError(fmt::format("{}: invalid JSON: {}", name, what));
-    }
+    // Authored files may carry comments.
+    return std::make_shared<const json>(JsonText::Parse(text.str(), name, true));
 }
 
 void AssetWorker::NestedPaths(const json& node, std::vector<std::string>& out) {

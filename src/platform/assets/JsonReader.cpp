@@ -7,6 +7,7 @@
 
 #include "platform/assets/ResourcePath.h"
 #include "platform/core/Curve.h"
+#include "platform/core/DataLimits.h"
 #include "platform/core/Errors.h"
 #include "platform/core/MathHelper.h"
 #include "platform/core/Node.h"
@@ -92,6 +93,14 @@ void JsonReader::Fail(std::string_view name, std::string_view problem) const {
     if (path.empty())
         throw DataError(_where.Describe(problem));
     throw DataError(_where.Describe(fmt::format("field \"{}\": {}", path, problem)));
+}
+
+void JsonReader::RequireRange(FieldVisitor& v, std::string_view name, double value, double lo,
+                              double hi) {
+    if (value >= lo && value <= hi)
+        return;
+    if (auto* reader = dynamic_cast<JsonReader*>(&v))
+        reader->Fail(name, fmt::format("must be from {} to {}, got {}", lo, hi, value));
 }
 
 const json* JsonReader::Lookup(std::string_view name) {
@@ -320,6 +329,10 @@ void JsonReader::Field(std::string_view name, Curve& v) {
                                "outTangent], ...]}}, got {}",
                                KindOf(*j)));
     }
+    if (keys->size() > DataLimits::kMaxArrayElements) {
+        Fail(name, fmt::format("a curve of {} keys, more than the {} allowed", keys->size(),
+                               DataLimits::kMaxArrayElements));
+    }
     std::vector<Keyframe> frames;
     frames.reserve(keys->size());
     for (std::size_t i = 0; i < keys->size(); ++i) {
@@ -489,6 +502,11 @@ std::size_t JsonReader::BeginArray(std::string_view name, std::size_t) {
         return static_cast<std::size_t>(-1);
     if (!j->is_array())
         Fail(name, fmt::format("expected an array, got {}", KindOf(*j)));
+    // Checked before the caller sizes its container from the count.
+    if (j->size() > DataLimits::kMaxArrayElements) {
+        Fail(name, fmt::format("an array of {} entries, more than the {} allowed", j->size(),
+                               DataLimits::kMaxArrayElements));
+    }
     _frames.push_back(Frame{j, Kind::Array, std::string(name), 0, {}, {}});
     return j->size();
 }

@@ -70,6 +70,12 @@ public:
     // One message for a fault in the field `name` of the record being read.
     [[noreturn]] void Fail(std::string_view name, std::string_view problem) const;
 
+    // For the bounds a record checks at the end of its Reflect: when `v` is reading a data file
+    // and `value` is outside [lo, hi] (or not a number), fails on the field `name`
+    // ("must be from 1 to 128, got 100000000"); otherwise does nothing.
+    static void RequireRange(FieldVisitor& v, std::string_view name, double value, double lo,
+                             double hi);
+
     // "a string", "an array", "null"...: the kind of a JSON value in messages.
     static std::string_view KindOf(const nlohmann::json& value);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/core/DataLimits.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Layers.h"
 #include "platform/core/TreeCopy.h"
@@ -37,6 +38,11 @@ constexpr std::string_view kTreeKeys[] = {"components", "children", "prefab", "o
 
 bool IsOneOf(std::string_view key, const std::vector<std::string_view>& keys) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// Nodes on a path from the root ("" is above the root, "Level" is the root): names hold no '/'.
+int DepthOf(const std::string& path) {
+    return path.empty() ? 0 : 1 + static_cast<int>(std::count(path.begin(), path.end(), '/'));
 }
 
 std::string FileStem(const std::string& file) {
@@ -218,10 +224,21 @@ std::unique_ptr<Node> PrefabLoader::BuildNode(const json& object, const std::str
             Fail(at, fmt::format("nested prefab \"{}\" cannot be loaded here", prefab));
         std::shared_ptr<const Node> nestedTemplate =
             _nested->NestedPrefab(prefab, DataLocation{_file, at, {}});
+        // Each file is shallow (its JSON depth is bounded), but instances inside instances add
+        // up; the whole tree must stay walkable.
+        const int height = DepthOf(parentPath) + TreeHeight(*nestedTemplate);
+        if (height > DataLimits::kMaxNodeDepth) {
+            Fail(at, fmt::format("nested prefab \"{}\" makes the tree {} nodes deep (at most {})",
+                                 prefab, height, DataLimits::kMaxNodeDepth));
+        }
         node = CopyTree(*nestedTemplate);
         if (nameKey == object.end())
             name = node->Name();
     } else {
+        if (DepthOf(parentPath) + 1 > DataLimits::kMaxNodeDepth) {
+            Fail(parentPath,
+                 fmt::format("children nested deeper than {} nodes", DataLimits::kMaxNodeDepth));
+        }
         node = Node::Create(name);
     }
     node->SetName(name);

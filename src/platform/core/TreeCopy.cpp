@@ -1,7 +1,14 @@
 #include "platform/core/TreeCopy.h"
 
-#include <unordered_map>
+#include <fmt/format.h>
 
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/DataLimits.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Reflect.h"
 
 namespace platform {
@@ -58,7 +65,25 @@ std::unique_ptr<Node> CopyNodes(const Node& src, NodeMap& nodes, ComponentMap& c
 
 }  // namespace
 
+int TreeHeight(const Node& root) {
+    int height = 0;
+    std::vector<std::pair<const Node*, int>> todo{{&root, 1}};
+    while (!todo.empty()) {
+        auto [node, depth] = todo.back();
+        todo.pop_back();
+        height = std::max(height, depth);
+        for (std::size_t i = 0; i < node->ChildCount(); ++i)
+            todo.emplace_back(node->Child(i), depth + 1);
+    }
+    return height;
+}
+
 std::unique_ptr<Node> CopyTree(const Node& original) {
+    if (const int height = TreeHeight(original); height > DataLimits::kMaxNodeDepth) {
+        throw DataError(
+            fmt::format("node \"{}\": a tree {} nodes deep cannot be copied (at most {})",
+                        original.Path(), height, DataLimits::kMaxNodeDepth));
+    }
     NodeMap nodes;
     ComponentMap components;
     auto copy = CopyNodes(original, nodes, components);

@@ -11,7 +11,11 @@
 
 namespace platform {
 
-// The copy is detached (no parent, no scene).
+// The copy is detached (no parent, no scene). A tree deeper than DataLimits::kMaxNodeDepth is
+// refused with a DataError naming its root: every walk over a tree is a recursion.
 std::unique_ptr<Node> CopyTree(const Node& original);
+
+// Levels of the tree under `root`, the root counting as 1, found without recursion.
+int TreeHeight(const Node& root);
 
 }  // namespace platform

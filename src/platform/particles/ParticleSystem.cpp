@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/assets/JsonReader.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -326,6 +327,8 @@ void ParticleSystem::Reflect(FieldVisitor& v) {
     v("ColorOverLifetimeStart", ColorOverLifetimeStart);
     v("ColorOverLifetimeEnd", ColorOverLifetimeEnd);
     v("RandomSeed", RandomSeed);
+    // The pool is allocated at this size at once.
+    JsonReader::RequireRange(v, "MaxParticles", MaxParticles, 0, MAX_PARTICLES);
 }
 
 }  // namespace platform

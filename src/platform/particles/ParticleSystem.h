@@ -66,6 +66,8 @@ public:
     bool Looping = true;
     bool PlayOnAwake = true;
     bool UseUnscaledTime = false;
+    // At most MAX_PARTICLES: the pool is made at this size.
+    static constexpr int MAX_PARTICLES = 10000;
     int MaxParticles = 100;
     ParticleSimulationSpace SimulationSpace = ParticleSimulationSpace::World;
     // Random ranges (min, max).

@@ -1,6 +1,7 @@
 #include "platform/store/KeyValueStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -16,8 +18,11 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/assets/JsonText.h"
+#include "platform/core/DataLimits.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
+#include "platform/store/StoreFiles.h"
 
 namespace platform {
 namespace {
@@ -33,8 +38,36 @@ std::string ErrnoText(int error) {
     return std::generic_category().message(error);
 }
 
-std::string TempPath(const std::string& path) {
+// The prefix of every temporary file of the store at `path`; the old single name is the prefix
+// alone, still removed when found.
+std::string TempPrefix(const std::string& path) {
     return path + ".tmp";
+}
+
+std::string TempPath(const std::string& path) {
+    static std::uint64_t s_saves = 0;
+    return fmt::format("{}-{}-{}", TempPrefix(path), ::getpid(), ++s_saves);
+}
+
+// Whether the temporary file `name` (of the store at `path`) belongs to a process that is no
+// longer running, so that no save of it can still be under way.
+bool IsStaleTemp(const std::string& name, const std::string& storeName) {
+    const std::string prefix = storeName + ".tmp";
+    if (name.rfind(prefix, 0) != 0)
+        return false;
+    if (name.size() == prefix.size())
+        return true;
+    if (name[prefix.size()] != '-')
+        return false;
+    const std::string rest = name.substr(prefix.size() + 1);
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos)
+        return false;
+    char* end = nullptr;
+    const long pid = std::strtol(rest.c_str(), &end, 10);
+    if (end != rest.c_str() + dash || pid <= 0)
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -109,6 +142,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
         if (got == 0)
             break;
         text.append(buffer, static_cast<std::size_t>(got));
+        // Enough to tell that it is too large; the parse reports it.
+        if (text.size() > DataLimits::kMaxFileBytes)
+            break;
     }
     ::close(fd);
     return text;
@@ -117,6 +153,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 // Fills `values` from the JSON text, or returns what is wrong with it.
 template <class Map>
 std::string ParseStore(const std::string& text, Map& values) {
+    // Checked on the text: a deep value would overflow the stack when it is destroyed.
+    if (std::string fault = JsonText::ShapeFault(text, false); !fault.empty())
+        return fault;
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text);
@@ -173,7 +212,7 @@ std::string AsidePath(const std::string& path) {
 
 void WriteAll(int fd, const char* data, std::size_t size, const std::string& tmp) {
     while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
+        const ssize_t put = StoreFiles::Current().Write(fd, data, size);
         if (put < 0) {
             if (errno == EINTR)
                 continue;
@@ -187,12 +226,13 @@ void WriteAll(int fd, const char* data, std::size_t size, const std::string& tmp
 }
 
 void SyncDirectory(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    StoreFiles& files = StoreFiles::Current();
+    const int fd = files.Open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0)
         throw DataError(fmt::format("opening directory {}: {}", dir, ErrnoText(errno)));
-    const int rc = ::fsync(fd);
+    const int rc = files.Sync(fd);
     const int error = errno;
-    ::close(fd);
+    files.Close(fd);
     // EINVAL: the file system has no way to sync a directory, so the rename is as durable as
     // it can be made there.
     if (rc != 0 && error != EINVAL) {
@@ -211,11 +251,27 @@ KeyValueStore KeyValueStore::Open(const std::string& path) {
 }
 
 void KeyValueStore::Load() {
-    // A temporary file is only ever complete once it has been renamed, so a leftover one is
-    // from a save that did not finish and the store file itself is the last good state.
-    const std::string tmp = TempPath(_path);
-    if (::unlink(tmp.c_str()) == 0) {
-        Log::Info("store: removed {} left by an interrupted save", tmp);
+    // A temporary file is only ever complete once it has been renamed, so one left by a process
+    // that has gone is from a save that did not finish and the store file itself is the last
+    // good state. Another running game's temporary file may be mid-save: it is left alone.
+    {
+        namespace fs = std::filesystem;
+        const fs::path store(_path);
+        const std::string storeName = store.filename().string();
+        std::error_code ec;
+        for (fs::directory_iterator it(DirectoryOf(_path), ec), end; !ec && it != end;
+             it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (IsStaleTemp(name, storeName) && ::unlink(it->path().c_str()) == 0)
+                Log::Info("store: removed {} left by an interrupted save", it->path().string());
+        }
+    }
+    _lock = FileLock(_path + ".lock");
+    if (_lock.GetState() == FileLock::State::HeldElsewhere) {
+        Log::Warning(
+            "store {}: another running game uses this data directory; the two overwrite each "
+            "other's saves and the last one wins",
+            _path);
     }
 
     const std::optional<std::string> text = ReadWholeFile(_path);
@@ -271,6 +327,7 @@ void KeyValueStore::Set(std::string_view key, Value value) {
     } else {
         _values.emplace(std::string(key), std::move(value));
     }
+    _unsaved = true;
 }
 
 void KeyValueStore::SetInt(std::string_view key, int value) {
@@ -302,11 +359,13 @@ bool KeyValueStore::DeleteKey(std::string_view key) {
     if (it == _values.end())
         return false;
     _values.erase(it);
+    _unsaved = true;
     return true;
 }
 
 void KeyValueStore::DeleteAll() {
     _values.clear();
+    _unsaved = true;
 }
 
 std::string KeyValueStore::ToJson() const {
@@ -318,13 +377,16 @@ std::string KeyValueStore::ToJson() const {
 }
 
 void KeyValueStore::Save() const {
-    if (_path.empty())
+    if (_path.empty()) {
+        _unsaved = false;
         return;
+    }
     const std::string text = ToJson();
     const std::string tmp = TempPath(_path);
+    StoreFiles& files = StoreFiles::Current();
     int fd = -1;
     try {
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        fd = files.Open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0)
             throw DataError(fmt::format("creating {}: {}", tmp, ErrnoText(errno)));
         const std::size_t half = text.size() / 2;
@@ -332,23 +394,26 @@ void KeyValueStore::Save() const {
         RunHook(SaveStep::PartWritten);
         WriteAll(fd, text.data() + half, text.size() - half, tmp);
         RunHook(SaveStep::Written);
-        if (::fsync(fd) != 0)
+        if (files.Sync(fd) != 0)
             throw DataError(fmt::format("syncing {}: {}", tmp, ErrnoText(errno)));
         // close() releases the descriptor even when it reports an error.
-        const int rc = ::close(fd);
+        const int rc = files.Close(fd);
         fd = -1;
         if (rc != 0)
             throw DataError(fmt::format("closing {}: {}", tmp, ErrnoText(errno)));
         RunHook(SaveStep::Synced);
-        if (::rename(tmp.c_str(), _path.c_str()) != 0) {
+        if (files.Rename(tmp.c_str(), _path.c_str()) != 0) {
             throw DataError(fmt::format("renaming {} over it: {}", tmp, ErrnoText(errno)));
         }
     } catch (const DataError& e) {
         if (fd >= 0)
-            ::close(fd);
+            files.Close(fd);
         ::unlink(tmp.c_str());
         throw DataError(fmt::format("store {}: cannot save: {}", _path, e.what()));
     }
+    // The new store replaced the old one: what is in memory is on disk, even should the
+    // directory sync below fail (the rename then may not survive a power cut, nothing else).
+    _unsaved = false;
     RunHook(SaveStep::Renamed);
     try {
         SyncDirectory(DirectoryOf(_path));

@@ -2,19 +2,24 @@
 // The persistent key-value store: int, float and string values by key, kept in memory and
 // written to one JSON file by an explicit Save().
 //
-// Durability contract: Save() writes the whole map to "<file>.tmp" in the same directory,
-// syncs it, renames it over the store and syncs the directory. A crash at any moment leaves
-// either the previous or the new store on disk, never a mix. Save() returns only once the new
-// store has reached the disk; any failure (disk full, no permission, missing directory)
-// throws platform::DataError naming the file and the reason, leaves the previous store file
-// untouched and keeps the values in memory, so a later Save() can still succeed.
+// Durability contract: Save() writes the whole map to a temporary file in the same directory,
+// "<file>.tmp-<pid>-<n>" (its own for each process and save, so two games on one directory
+// never write into each other's), syncs it, renames it over the store and syncs the directory. A
+// crash at any moment leaves either the previous or the new store on disk, never a mix. Save()
+// returns only once the new store has reached the disk; any failure (disk full, no permission,
+// missing directory) throws platform::DataError naming the file and the reason, leaves the previous
+// store file untouched and keeps the values in memory, so a later Save() can still succeed.
 //
 // Reading contract: a missing file is an empty store. A file that cannot be used (not JSON,
 // truncated, a value that is not an int, float or string) is renamed to
 // "<file>.corrupt-<YYYYmmdd-HHMMSS>" and kept, a warning naming the file and the fault is
 // logged, and the store starts empty so that the game runs on its defaults (should the rename
-// itself fail, that is logged as an error instead). A "<file>.tmp" left by a save that never
-// finished is removed on open.
+// itself fail, that is logged as an error instead). Temporary files left by saves of processes
+// that are no longer running are removed on open.
+//
+// Sharing: the store takes an advisory lock on "<file>.lock". A second process opening the same
+// store logs a warning that the two overwrite each other's saves (the last save wins); both
+// run. The lock is not needed to save: a read-only directory has none.
 //
 // Each value keeps its type: a string "12" stays a string, and a getter of one type on a key
 // holding another type returns its default. The store is main-thread code.
@@ -25,6 +30,8 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+
+#include "platform/store/FileLock.h"
 
 namespace platform {
 
@@ -71,6 +78,12 @@ public:
 
     // Writes every value to disk (see the durability contract above).
     void Save() const;
+    // A value was set or deleted since the last Save() that succeeded (or since Open).
+    bool HasUnsavedChanges() const { return _unsaved; }
+    // Another running process held the store's lock when this one opened it.
+    bool IsSharedWithAnotherProcess() const {
+        return _lock.GetState() == FileLock::State::HeldElsewhere;
+    }
 
     // The whole store as the JSON text Save() writes.
     std::string ToJson() const;
@@ -88,6 +101,8 @@ private:
 
     std::string _path;
     std::map<std::string, Value, std::less<>> _values;
+    mutable bool _unsaved = false;
+    FileLock _lock;
 };
 
 }  // namespace platform

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <utility>
+
 #include "platform/assets/JsonReader.h"
 #include "platform/core/MathHelper.h"
 
@@ -51,14 +54,32 @@ void SnakeConfig::Reflect(platform::FieldVisitor& v) {
             reader->Fail("_nodeDistance",
                          fmt::format("must be greater than 0, got {}", _nodeDistance));
         }
-        if (_verticesInNode < 1) {
-            reader->Fail("_verticesInNode",
-                         fmt::format("must be at least 1, got {}", _verticesInNode));
-        }
+        platform::JsonReader::RequireRange(v, "_verticesInNode", _verticesInNode, 1,
+                                           MAX_VERTICES_IN_NODE);
+        platform::JsonReader::RequireRange(v, "_defaultLevel", _defaultLevel, 0, MAX_DEFAULT_LEVEL);
         if (_maxLength < 0.0f) {
             reader->Fail("_maxLength", fmt::format("must not be negative, got {}", _maxLength));
         }
+        // Each length becomes a node count at this spacing; the counts are what memory is
+        // sized from, so they are what is bounded.
+        for (const auto& [name, length] :
+             {std::pair{"_maxLength", _maxLength},
+              std::pair{"_lengthForOneLevel", _lengthForOneLevel},
+              std::pair{"_lengthForFirstLevel", _lengthForFirstLevel}}) {
+            if (std::string fault = NodeCountFault(length, _nodeDistance); !fault.empty())
+                reader->Fail(name, fault);
+        }
     }
+}
+
+std::string SnakeConfig::NodeCountFault(float length, float nodeDistance) {
+    // In double: the quotient of a huge length and a small spacing may not fit an int.
+    const double nodes = std::floor(static_cast<double>(length) / nodeDistance);
+    if (nodes >= 0.0 && nodes <= MAX_NODES)
+        return {};
+    return fmt::format("must be from 0 to {:g} ({} nodes at a spacing of {:g}), got {}",
+                       static_cast<double>(MAX_NODES) * nodeDistance, MAX_NODES, nodeDistance,
+                       length);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // reads the loaded record; each enemy snake takes its own copy and overrides it with the enemy
 // settings. The defaults are only a fallback that keeps a snake sane when the asset is missing.
 #include <cmath>
+#include <string>
 
 #include "platform/core/Curve.h"
 #include "platform/core/Reflect.h"
@@ -13,6 +14,12 @@ namespace game {
 class SnakeConfig {
 public:
     static constexpr float DEFAULT_DIAMETER = 2.0f;
+    // Bounds on what the data may ask for, checked on load: the body, its mesh and its physics
+    // parts are sized from these counts at once (the shipped snake has at most 150 nodes of
+    // 16 vertices).
+    static constexpr int MAX_NODES = 2048;
+    static constexpr int MAX_VERTICES_IN_NODE = 128;
+    static constexpr int MAX_DEFAULT_LEVEL = 100000;
 
     // How fast gradual growth or shrinking runs, in world units per second: minSpeed with
     // minNodesCount nodes pending, maxSpeed with maxNodesCount, linear between, held outside.
@@ -99,6 +106,10 @@ public:
 
     // Reading from a data file also checks the values the body's arithmetic cannot do without.
     void Reflect(platform::FieldVisitor& v);
+
+    // Why a body `length` at spacing `nodeDistance` is more nodes than MAX_NODES (or fewer than
+    // none), as a field message; empty when it is fine.
+    static std::string NodeCountFault(float length, float nodeDistance);
 
 private:
     int NodesFor(float length) const {

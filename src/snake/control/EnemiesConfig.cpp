@@ -1,6 +1,13 @@
 #include "snake/control/EnemiesConfig.h"
 
+#include <fmt/format.h>
+
+#include <string>
+#include <utility>
+
+#include "platform/assets/JsonReader.h"
 #include "platform/render/MaterialLibrary.h"
+#include "snake/body/SnakeConfig.h"
 
 namespace game {
 
@@ -43,6 +50,18 @@ void EnemiesConfig::Reflect(platform::FieldVisitor& v) {
     v("_wigglingDampingCurve", _wigglingDampingCurve);
     v("_wigglingFrequency", _wigglingFrequency);
     v("_wigglingAmplitude", _wigglingAmplitude);
+}
+
+void EnemiesConfig::CheckLengths(platform::FieldVisitor& v, std::string_view field,
+                                 float nodeDistance) const {
+    auto* reader = dynamic_cast<platform::JsonReader*>(&v);
+    if (!reader || !(nodeDistance > 0.0f))
+        return;
+    for (const auto& [name, length] : {std::pair{"_maxLength", _maxLength},
+                                       std::pair{"_lengthForTheOneLevel", _lengthForTheOneLevel}}) {
+        if (std::string fault = SnakeConfig::NodeCountFault(length, nodeDistance); !fault.empty())
+            reader->Fail(fmt::format("{}.{}", field, name), fault);
+    }
 }
 
 }  // namespace game

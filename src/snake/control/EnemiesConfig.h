@@ -6,6 +6,7 @@
 // current material library; with no library (a tool without a renderer) they are null.
 #include <glm/glm.hpp>
 #include <memory>
+#include <string_view>
 
 #include "platform/assets/AssetRef.h"
 #include "platform/core/Curve.h"
@@ -35,6 +36,9 @@ public:
     float WigglingAmplitude() const { return _wigglingAmplitude; }
 
     void Reflect(platform::FieldVisitor& v);
+    // The enemies' lengths replace the snake's in each enemy's copy, so they are bounded with
+    // the snake's spacing; called by the record holding both, `field` naming this one in it.
+    void CheckLengths(platform::FieldVisitor& v, std::string_view field, float nodeDistance) const;
 
 private:
     platform::AssetRef<platform::Material> _cannotEatTailMaterial;

@@ -1,8 +1,12 @@
 #include "snake/control/SnakeEnemy.h"
 
+#include <fmt/format.h>
+
 #include "economy/TinyPlayerData.h"
 #include "framework/ResourcesService.h"
 #include "framework/ServicesHub.h"
+#include "platform/assets/JsonReader.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "snake/body/SnakeAppearance.h"
@@ -51,6 +55,8 @@ void SnakeEnemy::Reflect(platform::FieldVisitor& v) {
     v("_snakeSpeed", _snakeSpeed);
     v("_widthForFirstLevel", _widthForFirstLevel);
     v("_lengthForFirstLevel", _lengthForFirstLevel);
+    platform::JsonReader::RequireRange(v, "_snakeLevel", _snakeLevel, 0,
+                                       SnakeConfig::MAX_DEFAULT_LEVEL);
 }
 
 void SnakeEnemy::ApplyOverrides(const EnemiesConfig* enemiesConfig, int lengthUpgrades) {
@@ -61,6 +67,15 @@ void SnakeEnemy::ApplyOverrides(const EnemiesConfig* enemiesConfig, int lengthUp
     _movementConfig.SetForwardSpeed(_snakeSpeed);
     _snakeConfig.SetScaleForTheFirstLevel(_widthForFirstLevel);
     _snakeConfig.SetLengthForFirstLevel(_lengthForFirstLevel);
+    // The body is made at this length at once; the spacing it divides by comes from the
+    // game's settings, so the bound is checked here rather than when the level is read.
+    if (std::string fault =
+            SnakeConfig::NodeCountFault(_lengthForFirstLevel, _snakeConfig.NodesDistance());
+        !fault.empty()) {
+        throw platform::DataError(
+            fmt::format("node \"{}\": component SnakeEnemy: field \"_lengthForFirstLevel\": {}",
+                        GetNode().Path(), fault));
+    }
 }
 
 void SnakeEnemy::Awake() {

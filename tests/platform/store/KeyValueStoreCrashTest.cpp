@@ -24,6 +24,7 @@ using store_test::Exists;
 using store_test::LogCapture;
 using store_test::ReadText;
 using store_test::TempDir;
+using store_test::TempFiles;
 using SaveStep = KeyValueStore::SaveStep;
 
 constexpr int kEntries = 1500;  // of each type: a store of about 150 KB
@@ -154,9 +155,9 @@ TEST_F(KeyValueStoreCrashTest, KillAtEachStepOfASaveLeavesOneWholeStore) {
             ASSERT_TRUE(KillAndReap(pid));
 
             // The premise: the kill really interrupted the save where it was meant to.
-            EXPECT_EQ(Exists(path + ".tmp"), !c.newStoreVisible);
-            if (c.step == SaveStep::PartWritten) {
-                const std::string partial = ReadText(path + ".tmp");
+            EXPECT_EQ(TempFiles(path).size(), c.newStoreVisible ? 0u : 1u);
+            if (c.step == SaveStep::PartWritten && !TempFiles(path).empty()) {
+                const std::string partial = ReadText(TempFiles(path)[0]);
                 EXPECT_FALSE(nlohmann::json::accept(partial));
                 EXPECT_GT(partial.size(), 0u);
             }
@@ -164,7 +165,7 @@ TEST_F(KeyValueStoreCrashTest, KillAtEachStepOfASaveLeavesOneWholeStore) {
             LogCapture log;
             const KeyValueStore store = KeyValueStore::Open(path);
             EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
-            EXPECT_FALSE(Exists(path + ".tmp"));
+            EXPECT_TRUE(TempFiles(path).empty());
             const int expected = c.newStoreVisible ? stopGeneration : stopGeneration - 1;
             EXPECT_EQ(WholeGeneration(store), expected);
             generationOnDisk = store.GetInt("generation");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cfloat>
 #include <climits>
@@ -24,6 +26,7 @@ using store_test::Exists;
 using store_test::LogCapture;
 using store_test::ReadText;
 using store_test::TempDir;
+using store_test::TempFiles;
 using store_test::WriteText;
 
 using Value = std::variant<int, float, std::string>;
@@ -240,6 +243,8 @@ TEST_F(KeyValueStoreTest, UnreadableStoreIsKeptAsideAndTheGameStartsOnDefaults) 
         {"int too large", R"({"coins": 3000000000})", "does not fit an int"},
         {"int too small", R"({"coins": -3000000000})", "does not fit an int"},
         {"float too large", R"({"speed": 1e300})", "does not fit a float"},
+        {"nested too deep", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested deeper than 64 arrays and objects at line 1, column 70"},
     };
     for (const CorruptCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,30 +290,47 @@ TEST_F(KeyValueStoreTest, EveryUnreadableStoreIsKeptEvenWithinOneSecond) {
     EXPECT_EQ(log.Lines().size(), 2u);
 }
 
+// A process id that is not running: a child that has exited and been reaped.
+pid_t GonePid() {
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
 TEST_F(KeyValueStoreTest, LeftoverTemporaryFileIsIgnoredAndRemoved) {
-    const std::string tmp = path + ".tmp";
+    const std::string gone = fmt::format("{}.tmp-{}-3", path, GonePid());
+    const std::string running = fmt::format("{}.tmp-{}-7", path, ::getppid());
     struct Case {
         const char* name;
         bool storeExists;
+        std::string tmp;
         std::string tmpContent;
+        bool removed;
     };
     const std::vector<Case> cases = {
-        {"half-written temp next to a store", true, "{\n  \"coins\": 99"},
-        {"complete temp next to a store", true, "{\"coins\": 99}"},
-        {"temp without a store", false, "{\"coins\": 99}"},
+        {"half-written temp next to a store", true, gone, "{\n  \"coins\": 99", true},
+        {"complete temp next to a store", true, gone, "{\"coins\": 99}", true},
+        {"temp without a store", false, gone, "{\"coins\": 99}", true},
+        {"temp of the single name older saves used", true, path + ".tmp", "{\"coins\": 99}", true},
+        // Another game on the same directory may be in the middle of that save.
+        {"temp of a process still running", true, running, "{\"coins\": 99", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(path);
         if (c.storeExists)
             WriteText(path, "{\"coins\": 5}");
-        WriteText(tmp, c.tmpContent);
+        WriteText(c.tmp, c.tmpContent);
 
         LogCapture log;
         const KeyValueStore store = KeyValueStore::Open(path);
         EXPECT_EQ(store.GetInt("coins", -1), c.storeExists ? 5 : -1);
-        EXPECT_FALSE(Exists(tmp));
+        EXPECT_EQ(Exists(c.tmp), !c.removed);
         EXPECT_TRUE(log.Lines().empty());
+        std::filesystem::remove(c.tmp);
     }
 }
 
@@ -405,7 +427,7 @@ TEST_F(KeyValueStoreTest, FailedSaveThrowsAndLeavesTheOldStore) {
         }
         std::filesystem::permissions(scratch.File("ro"), std::filesystem::perms::owner_all);
         EXPECT_TRUE(threw);
-        EXPECT_FALSE(Exists(file + ".tmp"));
+        EXPECT_TRUE(TempFiles(file).empty());
         EXPECT_EQ(store.GetInt("coins"), 2);
         if (c.oldStoreExists) {
             const KeyValueStore old = KeyValueStore::Open(file);

@@ -35,11 +35,12 @@ public:
     const std::string& Path() const { return _path; }
     std::string File(std::string_view name) const { return _path + "/" + std::string(name); }
 
-    // Names of the entries, sorted.
+    // Names of the entries, sorted; the stores' lock files are left out.
     std::vector<std::string> List() const {
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(_path)) {
-            names.push_back(e.path().filename().string());
+            if (e.path().extension() != ".lock")
+                names.push_back(e.path().filename().string());
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -63,6 +64,21 @@ inline void WriteText(const std::string& path, std::string_view text) {
 
 inline bool Exists(const std::string& path) {
     return std::filesystem::exists(path);
+}
+
+// The temporary files of the store at `path` (of saves under way or interrupted), sorted.
+inline std::vector<std::string> TempFiles(const std::string& path) {
+    const std::filesystem::path store(path);
+    const std::string prefix = store.filename().string() + ".tmp";
+    std::vector<std::string> found;
+    std::error_code ec;  // no directory: no temporary files
+    for (std::filesystem::directory_iterator it(store.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->path().filename().string().rfind(prefix, 0) == 0)
+            found.push_back(it->path().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 // Records the warnings and errors logged while it lives, and keeps them off the console.

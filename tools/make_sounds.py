@@ -36,14 +36,15 @@ def note_hz(token):
     return 440.0 * 2.0 ** ((midi - 69) / 12.0)
 
 
-def harmonics(wave_name, freq, rate):
-    """(multiple, amplitude) pairs of a band-limited wave at `freq`."""
+def harmonics(wave_name, freq, rate, partials=40):
+    """(multiple, amplitude) pairs of a band-limited wave at `freq`, at most `partials` of them
+    (fewer partials: a darker tone)."""
     limit = rate * 0.45
     if wave_name == "sine":
         return [(1, 1.0)]
     out = []
     k = 1
-    while k * freq < limit and k <= 40:
+    while k * freq < limit and k <= partials:
         if wave_name == "square" and k % 2 == 1:
             out.append((k, 1.0 / k))
         elif wave_name == "saw":
@@ -80,6 +81,7 @@ def render_part(buf, rate, part, loop):
     vib_hz = part.get("vibrato_hz", 0.0)
     vib_depth = part.get("vibrato", 0.0)  # fraction of the frequency
     cutoff = part.get("cutoff", 0.0)  # noise: one-pole low-pass in Hz (0 = white)
+    partials = part.get("partials", 40)
     rng = random.Random(part.get("seed", 7))
     n = int(length * rate)
     first = int(start * rate)
@@ -104,7 +106,7 @@ def render_part(buf, rate, part, loop):
             v = lp if cutoff > 0 else white
         else:
             if parts is None or i % 64 == 0:
-                parts = harmonics(wave_name, freq, rate)
+                parts = harmonics(wave_name, freq, rate, partials)
             v = sum(a * math.sin(k * phase) for k, a in parts)
         j = first + i
         if loop:
@@ -154,6 +156,7 @@ def render_track(buf, rate, track, beat_seconds, loop):
                 "gain": track.get("gain", 1.0),
                 "vibrato": track.get("vibrato", 0.0),
                 "vibrato_hz": track.get("vibrato_hz", 5.0),
+                "partials": track.get("partials", 40),
             }
         part["at"] = at
         render_part(buf, rate, part, loop)

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Time.h"
+#include "testing/AllocationCounter.h"
 
 using namespace platform;
 
@@ -142,6 +143,23 @@ TEST_F(Mixer, ClearForgetsTheClipsAndStopsTheSounds) {
     EXPECT_FALSE(output->IsPlaying(effect.voice));
     EXPECT_FALSE(engine->Play(shortClip, AudioBus::Effects, 1.0f).Valid());
     EXPECT_EQ(engine->AddClip(Tone(0.1)), 0);
+}
+
+TEST_F(Mixer, PlayingFadingDuckingAndStealingAllocateNothing) {
+    VoiceHandle music = engine->Play(loopClip, AudioBus::Music, 0.5f, 1.0f, true);
+    Run(0.1);
+    AllocationCounter counter;
+    for (int frame = 0; frame < 120; ++frame) {
+        // More sounds than voices: every frame past the sixteenth steals one.
+        VoiceHandle v = engine->Play(shortClip, AudioBus::Effects, 0.8f, 1.0f + frame * 0.01f);
+        engine->Fade(v, 0.2f, 0.3f);
+        if (frame % 30 == 0)
+            engine->Duck(AudioBus::Music, 0.3f, 0.2f, 0.1f);
+        engine->Update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_TRUE(engine->IsPlaying(music));
+    EXPECT_GT(engine->StolenVoices(), 0);
 }
 
 }  // namespace

@@ -26,8 +26,13 @@ void UIAudioSwitch::G_Toggle() {
     else
         GameSettingsManager::SetIsMusicEnabled(!IsOn());
     UpdateView();
-    if (ServicesHub::Container && ServicesHub::Container->IsServicesInitialized())
-        ServicesHub::Container->Resolve<SoundService>().ApplySwitches();
+    if (ServicesHub::Container && ServicesHub::Container->IsServicesInitialized()) {
+        auto& sounds = ServicesHub::Container->Resolve<SoundService>();
+        sounds.ApplySwitches();
+        // The click sounded before the switch while sound was on; switched on, it sounds now.
+        if (Kind == AudioSwitchKind::Sound && IsOn())
+            sounds.Play("button_tap");
+    }
 }
 
 void UIAudioSwitch::OnEnable() {

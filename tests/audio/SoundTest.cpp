@@ -94,15 +94,20 @@ TEST(GameSound, TheSoundSwitchSilencesEverythingAndSurvivesARestart) {
         EXPECT_EQ(sounds.back(), "button_tap") << ::testing::PrintToString(sounds);
         EXPECT_EQ(app.Audio().ActiveVoices(), 0) << "the menu music stopped with the switch";
     }
-    // A new run on the same data: still off, and the held finger hears nothing.
-    std::ofstream(c.inputFile) << kHeld;
+    // A new run on the same data: still off, and the held finger hears nothing through the
+    // level and its reward, until the switch is tapped on again in the next menu.
+    std::ofstream(c.inputFile) << kHeld << "15.6 tap SoundButton\n";
     {
         GameApp app(c);
-        RunToEnd(app);
+        while (platform::Time::TimeSinceStart() < 15.55)
+            app.Frame(0.0f);
         EXPECT_FALSE(GameSettingsManager::IsSoundEnabled());
         EXPECT_TRUE(GameSettingsManager::IsMusicEnabled());
         EXPECT_EQ(SoundsOf(app), std::vector<std::string>{});
         EXPECT_EQ(app.Audio().ActiveVoices(), 0);
+        RunToEnd(app);
+        EXPECT_TRUE(GameSettingsManager::IsSoundEnabled());
+        EXPECT_EQ(SoundsOf(app), (std::vector<std::string>{"music_menu", "button_tap"}));
     }
 }
 

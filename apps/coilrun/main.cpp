@@ -17,6 +17,7 @@
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/OffscreenRenderer.h"
 #include "platform/input/Input.h"
+#include "platform/openal/AudioOutput.h"
 #include "platform/sdl/SdlHaptics.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -112,7 +113,9 @@ int main(int argc, char** argv) {
             options.seconds = kDefaultScreenshotSeconds;
     }
     try {
-        game::GameApp app(options, options.events ? stdout : nullptr);
+        // Headless runs and screenshots play silent; a window plays through the sound device.
+        game::GameApp app(options, options.events ? stdout : nullptr,
+                          options.headless ? nullptr : platform::OpenAudioOutput());
         const int code = options.headless ? RunHeadless(app, options) : RunWindow(app, options);
         return Verdict(app, code);
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include "framework/LevelsMangerService.h"
 #include "framework/PlayerService.h"
 #include "framework/ServicesHub.h"
+#include "framework/SoundService.h"
 #include "framework/StyleService.h"
 #include "framework/states/GameStateMachine.h"
 #include "level/LevelController.h"
@@ -43,6 +44,9 @@ void EventStream::WatchGame(ServicesHub& services) {
             Emit("style", {{"index", styles.StyleIndex()}, {"name", styles.StyleName()}});
         if (LevelController* level = levels.CurrentLevelController())
             level->OnPlayerDied.Subscribe([this] { ReportDeath("level"); });
+    });
+    services.Resolve<SoundService>().OnSoundStarted.Subscribe([this](std::string_view name) {
+        Emit("sound", {{"name", std::string(name)}});
     });
     players.OnPlayerLevelChanged.Subscribe([this](int level) {
         Emit("snake_level", {{"level", level}});

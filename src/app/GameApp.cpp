@@ -14,6 +14,7 @@
 #include "platform/EngineComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/SceneManager.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -53,7 +54,9 @@ std::string GameApp::FindAssets(const CommandLine& options) {
     return COILRUN_SOURCE_ASSETS;
 }
 
-GameApp::GameApp(const CommandLine& options, std::FILE* events) : _options(options) {
+GameApp::GameApp(const CommandLine& options, std::FILE* events,
+                 std::unique_ptr<platform::IAudioBackend> audio)
+    : _options(options) {
     platform::Time::Reset();
     platform::Time::SetFixedStep(options.headless ? 1.0f / 60.0f : 0.0f);
     platform::Input::Reset();
@@ -82,6 +85,8 @@ GameApp::GameApp(const CommandLine& options, std::FILE* events) : _options(optio
         platform::KeyValueStore::Open(dir.File(kStoreFile)));
     PlayerStore::Bind(_store.get());
     AnalyticsSink::Open(dir.File(kAnalyticsFile));
+    _audio = std::make_unique<platform::AudioEngine>(std::move(audio));
+    GameHost::BindAudio(_audio.get());
 
     if (options.events)
         _events = std::make_unique<EventStream>(events);
@@ -129,6 +134,8 @@ GameApp::~GameApp() {
     platform::MaterialLibrary::SetCurrent(nullptr);
     _materials.reset();
     GameHost::Bind(nullptr, nullptr);
+    GameHost::BindAudio(nullptr);
+    _audio.reset();
     TamsoriaSDK::Tamsoria::ResetForTests();
     _events.reset();
     AnalyticsSink::Close();
@@ -194,6 +201,8 @@ void GameApp::Frame(float realSeconds) {
     FeedInput();
     _scenes->Frame();
     PlayerStore::RetryFailedSave();
+    // Real time: music fades and ducks go on in menus that stop game time.
+    _audio->Update(platform::Time::UnscaledDeltaTime());
     ++_frames;
 }
 

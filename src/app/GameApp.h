@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/EventStream.h"
 #include "app/InputScript.h"
+#include "platform/audio/IAudioBackend.h"
 
 namespace platform {
 class Assets;
@@ -17,14 +18,17 @@ class SceneManager;
 class Scene;
 class KeyValueStore;
 class MaterialLibrary;
+class AudioEngine;
 }  // namespace platform
 
 namespace game {
 
 class GameApp {
 public:
-    // `events`: where the event stream goes (null keeps it in memory for tests).
-    explicit GameApp(const CommandLine& options, std::FILE* events = nullptr);
+    // `events`: where the event stream goes (null keeps it in memory for tests). `audio`: the
+    // sound output (null plays silent, as headless runs and tests do).
+    explicit GameApp(const CommandLine& options, std::FILE* events = nullptr,
+                     std::unique_ptr<platform::IAudioBackend> audio = nullptr);
     ~GameApp();
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
@@ -44,6 +48,7 @@ public:
     platform::Assets& Assets() const { return *_assets; }
     platform::SceneManager& Scenes() const { return *_scenes; }
     EventStream* Events() const { return _events.get(); }
+    platform::AudioEngine& Audio() const { return *_audio; }
     const std::string& DataDir() const { return _dataDir; }
 
     // The asset root: --assets, else `assets/` next to the executable's parent (build/bin →
@@ -56,6 +61,7 @@ private:
     CommandLine _options;
     std::string _dataDir;
     std::unique_ptr<platform::KeyValueStore> _store;
+    std::unique_ptr<platform::AudioEngine> _audio;
     std::unique_ptr<platform::Assets> _assets;
     std::unique_ptr<platform::MaterialLibrary> _materials;
     std::unique_ptr<platform::SceneManager> _scenes;

@@ -107,6 +107,19 @@ void TinyPlayerData::SetIsRateUsShowed(bool value) {
     WriteInt(RATE_US_SHOWED_KEY, value ? 1 : 0);
 }
 
+bool TinyPlayerData::IsSoundEnabled() {
+    return ReadInt(SOUND_ENABLED_KEY, 1) > 0;
+}
+void TinyPlayerData::SetIsSoundEnabled(bool value) {
+    WriteInt(SOUND_ENABLED_KEY, value ? 1 : 0);
+}
+bool TinyPlayerData::IsMusicEnabled() {
+    return ReadInt(MUSIC_ENABLED_KEY, 1) > 0;
+}
+void TinyPlayerData::SetIsMusicEnabled(bool value) {
+    WriteInt(MUSIC_ENABLED_KEY, value ? 1 : 0);
+}
+
 void TinyPlayerData::AddCoins(int amount) {
     SetCoins(Coins() + amount);
     if (OnCurrencyChanged.HasSubscribers())

@@ -29,6 +29,9 @@ public:
     static constexpr const char* GIFT_ID_KEY = "GiftID";
     static constexpr const char* CURRENT_HAT_INDEX_KEY = "CURRENT_HAT_INDEX_KEY";
     static constexpr const char* VIBRO_ENABLED_KEY = "IsVibroEnabled";
+    // The sound and music switches: on when the stored value is above 0, on when absent.
+    static constexpr const char* SOUND_ENABLED_KEY = "IsSoundEnabled";
+    static constexpr const char* MUSIC_ENABLED_KEY = "IsMusicEnabled";
 
     static constexpr int LEVEL_LEFT_TO_NEXT_STYLE_DEFAULT = 5;
 
@@ -54,6 +57,10 @@ public:
     static void SetPurchasesJSON(const std::string& value);
     static bool IsRateUsShowed();
     static void SetIsRateUsShowed(bool value);
+    static bool IsSoundEnabled();
+    static void SetIsSoundEnabled(bool value);
+    static bool IsMusicEnabled();
+    static void SetIsMusicEnabled(bool value);
 
     // Read-modify-write of the balance; never refuses (callers check the balance first).
     static void AddCoins(int amount);

@@ -1,5 +1,6 @@
 #include "framework/GameHost.h"
 
+#include "platform/audio/AudioEngine.h"
 #include "platform/core/Errors.h"
 #include "platform/input/LoggedHaptics.h"
 
@@ -24,6 +25,15 @@ namespace game {
 platform::IHaptics& GameHost::Haptics() {
     static platform::LoggedHaptics fallback;
     return s_haptics ? *s_haptics : fallback;
+}
+
+}  // namespace game
+
+namespace game {
+
+platform::AudioEngine& GameHost::Audio() {
+    static platform::AudioEngine fallback;
+    return s_audio ? *s_audio : fallback;
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@ namespace platform {
 class Assets;
 class SceneManager;
 class IHaptics;
+class AudioEngine;
 }  // namespace platform
 
 namespace game {
@@ -21,11 +22,15 @@ public:
     // The device's haptics (a logging stand-in where there is none).
     static platform::IHaptics& Haptics();
     static void BindHaptics(platform::IHaptics* haptics) { s_haptics = haptics; }
+    // The sound mixer of this run (a silent one where none is bound).
+    static platform::AudioEngine& Audio();
+    static void BindAudio(platform::AudioEngine* audio) { s_audio = audio; }
 
 private:
     static inline platform::Assets* s_assets = nullptr;
     static inline platform::SceneManager* s_scenes = nullptr;
     static inline platform::IHaptics* s_haptics = nullptr;
+    static inline platform::AudioEngine* s_audio = nullptr;
 };
 
 }  // namespace game

@@ -9,6 +9,12 @@ public:
     // On by default; stored as 1 or 0 and saved at once.
     static bool IsVibroEnabled();
     static void SetIsVibroEnabled(bool enabled);
+    // The sound switch silences every sound, music included; the music switch only music.
+    // Both on by default and saved at once, like the vibration switch.
+    static bool IsSoundEnabled();
+    static void SetIsSoundEnabled(bool enabled);
+    static bool IsMusicEnabled();
+    static void SetIsMusicEnabled(bool enabled);
 };
 
 }  // namespace game

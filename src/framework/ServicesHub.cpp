@@ -8,6 +8,7 @@
 #include "framework/ResourcesService.h"
 #include "framework/SceneMangerService.h"
 #include "framework/SceneObjectsService.h"
+#include "framework/SoundService.h"
 #include "framework/StyleService.h"
 #include "framework/TutorialService.h"
 #include "framework/VfxEffectsService.h"
@@ -41,6 +42,8 @@ ServicesHub::ServicesHub(ICoroutineRunnerService& runner) {
     Create<VibrationService>(resources, runner);
     Create<TutorialService>(levels, player);
     Create<GameService>(input, levels, player, enemies);
+    // Beyond the game's fixed table: sound listens to the services above.
+    Create<SoundService>(runner);
     InitAll();
 }
 

@@ -42,6 +42,13 @@ public:
         return *dynamic_cast<T*>(e->service);
     }
 
+    // The registered T, or null: for what a partial registry (tools, tests) may lack.
+    template <class T>
+    T* TryResolve() const {
+        const Entry* e = Find(typeid(T));
+        return e ? dynamic_cast<T*>(e->service) : nullptr;
+    }
+
     void Update();
 
     bool IsServicesInitialized() const { return _initialized; }

@@ -1,6 +1,7 @@
 #include "level/LevelController.h"
 
 #include "framework/ServicesHub.h"
+#include "framework/SoundService.h"
 #include "framework/VibrationService.h"
 #include "framework/configs/StyleConfig.h"
 #include "level/CollisionHandler.h"
@@ -53,8 +54,10 @@ void LevelController::OnDisable() {
 
 void LevelController::Awake() {
     // Outside the game (the viewer, the level tools) there are no services: no haptics then.
-    if (ServicesHub::Container)
+    if (ServicesHub::Container) {
         _vibrationService = &ServicesHub::Container->Resolve<VibrationService>();
+        _soundService = ServicesHub::Container->TryResolve<SoundService>();
+    }
 }
 
 platform::Node* LevelController::FinishTrigger() const {
@@ -111,6 +114,8 @@ void LevelController::OnDeathTrigger_Handler(platform::Collider& other) {
     player->SetLevelPlaneActive(false);
     if (_vibrationService)
         _vibrationService->Vibrate(VibrationPlaceType::Drown);
+    if (_soundService)
+        _soundService->Play("drown");
     if (OnPlayerDied.HasSubscribers())
         OnPlayerDied.Invoke();
 }

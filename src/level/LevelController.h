@@ -17,6 +17,7 @@ namespace game {
 class CollisionHandler;
 class ILevelFinish;
 class VibrationService;
+class SoundService;
 struct StyleConfig;
 
 class LevelController : public platform::ComponentT<LevelController> {
@@ -69,6 +70,7 @@ private:
     void OnPlayerFinished_Handler();
 
     VibrationService* _vibrationService = nullptr;
+    SoundService* _soundService = nullptr;
     platform::Node* _playerTarget = nullptr;
     bool _isPlayerDrowned = false;
     platform::EventToken _deathToken = 0;

@@ -3,6 +3,7 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "ui/MultiplyMiniGame.h"
 #include "ui/SnakeLevelPlaneController.h"
+#include "ui/UIAudioSwitch.h"
 #include "ui/UICompleteLevelPanel.h"
 #include "ui/UIFailedLevelPanel.h"
 #include "ui/UIGamePlayPanel.h"
@@ -31,6 +32,7 @@ void RegisterUIGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<UIProgressBarItem>();
     registry.Register<UIProgressWidth>();
     registry.Register<UIVibroButton>();
+    registry.Register<UIAudioSwitch>();
     registry.Register<UITutorialFinger>();
     registry.Register<SnakeLevelPlaneController>();
     registry.Register<UILengthUpgradeView>();

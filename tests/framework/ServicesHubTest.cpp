@@ -67,7 +67,7 @@ TEST_F(BootedGame, ServicesAreRegisteredAndInitialisedInTheFixedOrder) {
                   "game::SceneMangerService", "game::LevelsMangerService", "game::RateUsService",
                   "game::ScreenService", "game::PlayerService", "game::EnemiesService",
                   "game::CameraService", "game::AdsService", "game::VibrationService",
-                  "game::TutorialService", "game::GameService"}));
+                  "game::TutorialService", "game::GameService", "game::SoundService"}));
     ASSERT_EQ(hub.UpdateableServices().size(), 1u);
     EXPECT_EQ(dynamic_cast<AdsService*>(hub.UpdateableServices()[0]), &hub.Resolve<AdsService>());
     EXPECT_EQ(&hub.Resolve<ICoroutineRunnerService>(),

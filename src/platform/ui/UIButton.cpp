@@ -42,9 +42,16 @@ void UIButton::ApplyTint(bool interactable) {
     }
 }
 
+Event<>& UIButton::OnAnyClick() {
+    static Event<> event;
+    return event;
+}
+
 void UIButton::Click() {
     if (!IsInteractable() || !IsActiveAndEnabled())
         return;
+    if (OnAnyClick().HasSubscribers())
+        OnAnyClick().Invoke();
     OnClick.Invoke();
     for (const UIAction& action : OnClickActions) {
         if (!action.Target)

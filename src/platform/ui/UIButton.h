@@ -39,6 +39,8 @@ public:
     glm::vec4 DisabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
     Event<> OnClick;
+    // Raised before a click of any button is handled (the game answers every tap with a sound).
+    static Event<>& OnAnyClick();
     std::vector<UIAction> OnClickActions;
 
     bool Interactable() const { return _interactable; }

@@ -4,6 +4,7 @@
 
 #include "framework/IService.h"
 #include "framework/ServicesHub.h"
+#include "framework/SoundService.h"
 #include "framework/VfxEffectsService.h"
 #include "framework/VibrationService.h"
 #include "level/CollisionHandler.h"
@@ -178,6 +179,11 @@ void SnakeControllerBase::UnsubscribeFromEvents() {
         _movement->OnSnakeMovementChanged.Unsubscribe(&_movementToken);
 }
 
+void SnakeControllerBase::PlaySound(const char* name) {
+    if (_soundService)
+        _soundService->Play(name);
+}
+
 // --- contact rules ---
 
 void SnakeControllerBase::HandleDamagers(platform::Collider& other) {
@@ -202,6 +208,7 @@ void SnakeControllerBase::HandleTrigger(platform::Collider& other) {
         return;
     gate->Execute(*_level);
     _vibrationService.Vibrate(VibrationPlaceType::Gates);
+    PlaySound(gate->IsNegateEffect() ? "gate_bad" : "gate_good");
     SnakeHead& head = _view->Head();
     if (platform::Node* root = head.UpwardEffectRoot()) {
         IVfx& effect = _vfxService.SpawnEffectToPosition(
@@ -245,6 +252,7 @@ void SnakeControllerBase::HandleEat(platform::Collider& other) {
 
 void SnakeControllerBase::Slice(int startSlicingPartIndex) {
     _vibrationService.Vibrate(VibrationPlaceType::SnakeSlice);
+    PlaySound("cut");
     const int count = static_cast<int>(_model->Nodes().size());
     const int i = std::clamp(startSlicingPartIndex, 1, std::max(count, 1));
     _view->Slice(_model->Nodes(), i);
@@ -279,6 +287,7 @@ void SnakeControllerBase::OnDetectObstacle(const glm::vec3& direction,
     // The hit effect ends and hides itself; it is only switched on here.
     _vfxService.SpawnEffectToPosition("hit", closestPoint, true);
     _vibrationService.Vibrate(VibrationPlaceType::ObstaclesHit);
+    PlaySound("pushed_back");
     PushSnakeBehaviour push(_model->Direction(), direction);
     push.Initialize(*this);
     push.Behave();

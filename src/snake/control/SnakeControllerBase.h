@@ -36,6 +36,7 @@ class SnakeTriggers;
 class SnakeView;
 class VfxEffectsService;
 class VibrationService;
+class SoundService;
 
 class SnakeControllerBase : public ISnakeController {
 public:
@@ -82,6 +83,9 @@ protected:
                         platform::Node& snake);
 
     virtual void SnakeDied();
+    // The snake's own sounds (gates, cuts, pushes); only the player's snake is heard.
+    void PlaySound(const char* name);
+    SoundService* _soundService = nullptr;
     // Every trigger contact of the root; the base ignores them (enemy snakes keep it so).
     virtual void OnCollisionEnterTriggerHandler(platform::Collider& /*other*/) {}
 

@@ -3,6 +3,7 @@
 #include "economy/TinyPlayerData.h"
 #include "framework/InputService.h"
 #include "framework/ServicesHub.h"
+#include "framework/SoundService.h"
 #include "framework/VfxEffectsService.h"
 #include "level/Vfx.h"
 #include "platform/core/Layers.h"
@@ -22,6 +23,7 @@ SnakePlayerController::SnakePlayerController(const SnakeConfig& snakeConfig,
     : SnakeControllerBase(movementConfig, snakeConfig, snake),
       _inputService(ServicesHub::Container->Resolve<InputService>()) {
     _inputHandler = std::make_unique<PlayerInputHandler>(Movement(), _inputService);
+    _soundService = ServicesHub::Container->TryResolve<SoundService>();
 }
 
 void SnakePlayerController::Init() {

@@ -21,7 +21,8 @@ public:
     EventStream& operator=(const EventStream&) = delete;
 
     void Emit(const std::string& event, nlohmann::json fields = nlohmann::json::object());
-    // Follows the game scene's services: `level_loaded`, `snake_level`, `food_eaten` and one
+    // Follows the game scene's services: `level_loaded`, `snake_level`, `food_eaten`,
+    // `finish_multiplier` and `player_won` (with the multiplier reached), and one
     // `player_died` per level attempt (the snake's own death or the level's death volume,
     // whichever comes first). The services live as long as the game scene; the snake and the
     // level as long as their attempt, so their subscriptions are never removed by hand.
@@ -36,6 +37,7 @@ private:
     std::vector<std::string> _lines;
     platform::EventToken _stateToken = 0;
     platform::EventToken _analyticsToken = 0;
+    platform::EventToken _coinsToken = 0;
     bool _deathReported = false;
 };
 

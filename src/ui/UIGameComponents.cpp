@@ -3,6 +3,7 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "ui/MultiplyMiniGame.h"
 #include "ui/SnakeLevelPlaneController.h"
+#include "ui/UICoinDataView.h"
 #include "ui/UICompleteLevelPanel.h"
 #include "ui/UIFailedLevelPanel.h"
 #include "ui/UIGamePlayPanel.h"
@@ -23,6 +24,7 @@ void RegisterUIGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<UIStateListner>();
     registry.Register<UIMainMenuPanel>();
     registry.Register<UIGamePlayPanel>();
+    registry.Register<UICoinDataView>();
     registry.Register<UIFailedLevelPanel>();
     registry.Register<UICompleteLevelPanel>();
     registry.Register<MultiplyMiniGame>();

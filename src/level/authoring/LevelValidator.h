@@ -2,7 +2,8 @@
 // Checks a level asset and reports every problem it finds at once, one line each, naming the
 // file and the node: nested prefabs that do not exist, a level root without its controller or
 // player root, no death volume or level camera, errors raised while the level is created, and
-// food that the snake cannot reach (no road under it, or the road far below or above it).
+// food that the snake cannot reach (no road under it, or the road far below or above it), and
+// finish sections whose lists are too short for the multipliers their route can report.
 // Used by the level tools (coilcheck) and by the tests that check every shipped level.
 #include <string>
 #include <string_view>

@@ -55,7 +55,7 @@ def label(text, position, size=1.0):
     }
 
 
-def burst(name, position, colour, count=40, speed=(3, 6), size=(0.15, 0.3), active=False,
+def burst(name, position, colour, count=40, speed=(3, 6), size=(0.15, 0.3), active=True,
           cone=35, lifetime=(0.8, 1.4), gravity=0.6, looping=False, rate=0):
     return {
         "name": name, "position": position, "active": active,
@@ -132,10 +132,11 @@ def build():
     # chest tower inside the last ramp.
     plinth_len = PLATFORMS[0] + 1.0
     columns.append({
-        "name": "Column1", "position": [ROUTE_X + 0.3, (heights[0] - DROP) / 2 - 0.15,
+        # A plinth a little lower than the first platform's deck, so the two never fight.
+        "name": "Column1", "position": [ROUTE_X + 0.3, (heights[0] - DROP - 0.02) / 2,
                                         ROUTE_START_Z + plinth_len / 2 - 0.5],
         "components": mesh("Box", "Materials/Finish/ColumnUnlit",
-                           size=[PLATFORM_WIDTH + 1.6, heights[0] - DROP - 0.3, plinth_len])
+                           size=[PLATFORM_WIDTH + 1.6, heights[0] - DROP - 0.02, plinth_len])
         + [{"type": "CustomizableFinishCylinder", "_index": 0}],
         "children": [label("x1", [0, 0.1, -plinth_len / 2 - 0.05])],
     })
@@ -183,14 +184,15 @@ def build():
     last = len(PLATFORMS) - 1
     for s in range(len(PLATFORMS)):
         if s == 0:
-            look = [ROUTE_X, heights[0], ROUTE_START_Z + 2.0]
+            look = [ROUTE_X, heights[0], ROUTE_START_Z + 3.0]
         elif s == last:
             # The chest stage: the chest and the snake arriving at it, from ahead and above.
             look = [ROUTE_X, chest_top + 0.6, chest_z - 0.6]
         else:
             look = [ROUTE_X + RADIUS * 0.5, heights[s] - STEP * 0.3, column_z[s - 1] + 1.5]
         looks.append({"name": f"Look{s}", "position": look})
-        offset = [8.5, 5.5, 0.5] if s == last else [8.0, 5.0, -10.0]
+        # Past the finish arch for the first stage; behind and to the right of the others.
+        offset = [8.5, 5.5, 0.5] if s == last else [7.0, 5.5, -6.0] if s == 0 else [8.0, 5.0, -10.0]
         cameras.append(camera(f"Stage{s}", [look[i] + offset[i] for i in range(3)],
                               f"Cameras/Look{s}"))
         end_cameras.append(camera(f"End{s}", [look[0] + 9.5, look[1] + 6.5, look[2] - 6.0],
@@ -204,6 +206,7 @@ def build():
                            size=[PLATFORM_WIDTH + 2.4, PLATFORM_THICKNESS, tower_deck_len])
         + [{"type": "CustomizableFinishPlatform"}],
     })
+    fx_points.append({"name": "FxPointChest", "position": [ROUTE_X, chest_top + 1.2, chest_z]})
     chest = {
         "name": "Chest", "position": [ROUTE_X, chest_top, chest_z],
         "components": [
@@ -309,7 +312,8 @@ def build():
         ],
     }
     floor = {
-        "name": "Floor", "position": [0, -0.25, floor_len / 2 - 0.5], "layer": "Ground",
+        # Just under the road surface: where a level's road runs on under the finish, the road shows.
+        "name": "Floor", "position": [0, -0.26, floor_len / 2 - 0.5], "layer": "Ground",
         "components": mesh("Box", "Materials/Level/Road", size=[6, 0.5, floor_len])
         + [{"type": "BoxCollider", "size": [6, 0.5, floor_len]}],
     }
@@ -327,7 +331,9 @@ def build():
             "_finishCylinders": [f"Columns/Column{m}:CustomizableFinishCylinder"
                                  for m in range(1, COLUMN_COLOURS + 1)],
             "_completeFX": "CompleteFx:FinishCompleteFXController",
-            "_fxPoints": [f"FxPoints/FxPoint{i}" for i in range(1, COLUMN_COLOURS + 1)],
+            # The top multiplier celebrates at the chest, the last point.
+            "_fxPoints": [f"FxPoints/FxPoint{i}" for i in range(1, COLUMN_COLOURS + 1)]
+            + ["FxPoints/FxPointChest"],
             "_finishLineFX": "LineFx",
             "_finishLineFXTrigger": "FinishLine:CollisionHandler",
             "_multilpiersFX": [f"MultiplierFx/MultiplierFx{i}"

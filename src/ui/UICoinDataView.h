@@ -1,7 +1,7 @@
 #pragma once
 // The coin counter at the top of the screen: shows the balance and is where coin flights end
-// (the finish chest's coins fly to MoneyParticlesTarget). Hidden until shown; one instance,
-// reachable through Instance() while it exists.
+// (the finish chest's coins fly to MoneyParticlesTarget). Hidden each time its panel comes up,
+// until shown; one instance, reachable through Instance() while it exists.
 #include "platform/core/Component.h"
 
 namespace platform {
@@ -42,6 +42,7 @@ public:
 
     void Reflect(platform::FieldVisitor& v) override;
     void Awake() override;
+    void OnEnable() override { Hide(); }
 
 private:
     void SetText(int amount);

@@ -18,6 +18,7 @@
 #include "platform/assets/PrefabLoader.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
+#include "platform/particles/ParticleSystem.h"
 
 using namespace game;
 
@@ -49,7 +50,7 @@ struct CoinLog {
 
 struct FxCase {
     int multiplier;
-    int extraPoints;  // effect points added past the authored five
+    int extraPoints;  // effect points added past the authored six (five columns, the chest)
     int expectedPoint;
 };
 
@@ -65,6 +66,7 @@ TEST_P(CelebrationPoint, GoesToTheReachedColumnAndTheLastPointForTheTopMultiplie
         c._fxPoints.push_back(finish->AddChild("ExtraPoint" + std::to_string(i)));
     ASSERT_EQ(c._maxMultiplier, 5);
     ASSERT_EQ(c._finishCylinders.size(), 5u);
+    ASSERT_EQ(c._fxPoints.size(), 6u + static_cast<std::size_t>(p.extraPoints));
     int finished = 0;
     c.OnPlayerFinished.Subscribe([&finished] { ++finished; });
     world.Frame();
@@ -79,7 +81,10 @@ TEST_P(CelebrationPoint, GoesToTheReachedColumnAndTheLastPointForTheTopMultiplie
 
     c.OnFinishComplete_Handler(false);
     c.OnFinishComplete_Handler(false);  // a second report changes nothing
-    const int frames = world.FramesUntil([&] { return finished > 0; });
+    world.Frame(3);
+    EXPECT_GT(c._completeFX->_mainLeft->ParticleCount(), 0) << "the celebration plays";
+    EXPECT_GT(c._completeFX->_mainRight->ParticleCount(), 0);
+    const int frames = 3 + world.FramesUntil([&] { return finished > 0; });
     EXPECT_EQ(finished, 1);
     EXPECT_NEAR(frames, c._lastParticlasDelay * 60.0f, 3.0f) << "the won level waits the delay";
     EXPECT_EQ(c.Multiplier(), p.multiplier) << "readable after the win";
@@ -92,7 +97,7 @@ TEST_P(CelebrationPoint, GoesToTheReachedColumnAndTheLastPointForTheTopMultiplie
 
 INSTANTIATE_TEST_SUITE_P(LevelFinish, CelebrationPoint,
                          ::testing::Values(FxCase{1, 0, 0}, FxCase{3, 0, 2}, FxCase{4, 0, 3},
-                                           FxCase{5, 0, 4}, FxCase{5, 2, 6}, FxCase{4, 2, 3}));
+                                           FxCase{5, 0, 5}, FxCase{5, 2, 7}, FxCase{4, 2, 3}));
 
 TEST(LevelFinish, TheChestPaysItsRewardOnceCoinByCoinWithTheRemainderLast) {
     finish_tests::FinishWorld world("finish-chest-once");

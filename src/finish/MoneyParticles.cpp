@@ -51,12 +51,11 @@ void MoneyParticles::Reflect(platform::FieldVisitor& v) {
     }
 }
 
-glm::vec3 MoneyParticles::GenerationPosition() const {
+glm::vec3 MoneyParticles::GenerationPosition() {
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-    auto& random = const_cast<std::minstd_rand&>(_random);
     glm::vec2 p;
     do {
-        p = {unit(random), unit(random)};
+        p = {unit(_random), unit(_random)};
     } while (glm::dot(p, p) > 1.0f);
     const platform::Node* origin = _settings.GenerationPoint ? _settings.GenerationPoint : node();
     return origin->Position() + glm::vec3(p.x, 0.0f, p.y);

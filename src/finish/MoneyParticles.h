@@ -81,7 +81,8 @@ public:
     void OnDisable() override;
 
 private:
-    glm::vec3 GenerationPosition() const;
+    // GenerationPoint plus a uniformly random point of the horizontal unit disc.
+    glm::vec3 GenerationPosition();
     glm::vec3 CounterPoint() const;
     void Push(platform::Node& coin);
     void CoinCompleted(platform::Node& coin);

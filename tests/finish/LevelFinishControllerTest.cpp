@@ -17,8 +17,11 @@
 #include "finish/MoneyParticles.h"
 #include "platform/assets/PrefabLoader.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/physics/SphereCollider.h"
+#include "testing/FakeSnakePlayer.h"
 
 using namespace game;
 
@@ -209,6 +212,50 @@ TEST(LevelFinish, AChestWithNoCoinObjectsIsRefusedWhenReadNamingFileAndField) {
         EXPECT_NE(what.find("ParticlesCount"), std::string::npos) << what;
         EXPECT_NE(what.find("Chest"), std::string::npos) << what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelFinish, OnlyThePlayersSnakeTriggersTheLineAndEachVolumeFiresOnce) {
+    finish_tests::FinishWorld world("finish-volumes");
+    LevelFinishController& c = ControllerOf(world.Finish());
+    int crossed = 0;
+    c.OnFinishLineCrossed.Subscribe([&crossed] { ++crossed; });
+    world.Frame();
+    auto snakeAt = [&](const char* name, bool player, const glm::vec3& at) {
+        platform::Node* snake = world.scene.CreateNode(name);
+        snake->SetLayer(static_cast<int>(platform::LayerType::Snake));
+        snake->SetPosition(at);
+        snake->AddComponent<platform::SphereCollider>()->isTrigger = true;
+        if (player)
+            snake->AddComponent<testing_support::FakeSnakePlayer>();
+        return snake;
+    };
+    const glm::vec3 line(0.0f, 0.5f, 0.5f);
+    const glm::vec3 entry(0.0f, 0.5f, 3.0f);
+    platform::Node* enemy = snakeAt("Enemy", false, line);
+    world.Frame(2);
+    enemy->SetPosition(entry);
+    world.Frame(2);
+    EXPECT_EQ(crossed, 0) << "an enemy snake crosses nothing";
+    EXPECT_FALSE(c._finishLineFX->ActiveSelf());
+
+    platform::Node* player = snakeAt("Player", true, line);
+    world.Frame(2);
+    EXPECT_EQ(crossed, 1);
+    EXPECT_TRUE(c._finishLineFX->ActiveSelf());
+    player->SetPosition({0.0f, 0.5f, -5.0f});
+    world.Frame(2);
+    player->SetPosition(line);
+    world.Frame(2);
+    EXPECT_EQ(crossed, 1) << "the line fires once";
+    // A root without the player's own component (a stand-in, a prop) never starts the climb.
+    player->SetPosition(entry);
+    world.Frame(2);
+    EXPECT_EQ(c.Player(), nullptr);
+    EXPECT_EQ(c.FinishMultiplier(), 0);
 }
 
 }  // namespace

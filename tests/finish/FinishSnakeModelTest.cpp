@@ -14,6 +14,7 @@
 #include "platform/assets/JsonReader.h"
 #include "snake/body/SnakeConfig.h"
 #include "snake/movement/MovementConfig.h"
+#include "testing/AllocationCounter.h"
 
 using namespace game;
 using finish_tests::BuildRoute;
@@ -61,7 +62,8 @@ protected:
 
     // Climbs the shipped shape of route (five ramps, the chest platform last) with a body of
     // `count` nodes lying behind its start.
-    Climbed Climb(int count, finish_tests::Route& route, SnakeNodeList& nodes) {
+    Climbed Climb(int count, finish_tests::Route& route, SnakeNodeList& nodes,
+                  long* allocations = nullptr) {
         nodes = StraightBody(route.path->StartPoint(), count, kSpacing);
         Climbed run;
         FinishSnakeModel::ModelArguments a;
@@ -80,11 +82,18 @@ protected:
         a.OnLastPlatformCallback = [&run] { ++run.lastPlatformReports; };
         FinishSnakeModel model(a);
         model.Initialize();
+        run.multipliers.reserve(8);
         while (!model.IsCompleted() && run.frames < 60 * 60) {
             if (model.IsMoveToEnd() && route.path->IsInLastElement(model.CurrentDistance()) &&
                 model.CurrentSpeed() != finish.ChestForwardSpeed())
                 run.chestSpeedOnLastElement = false;
-            model.Simulate(kDt);
+            if (allocations) {
+                AllocationCounter counter;
+                model.Simulate(kDt);
+                *allocations += counter.Count();
+            } else {
+                model.Simulate(kDt);
+            }
             run.turnedBack = run.turnedBack || !model.IsForwardMove();
             ++run.frames;
         }
@@ -137,7 +146,9 @@ TEST_F(FinishSnakeModelTest, ASnakeStoppingOnElementFourReportsUpToThreeAndEndsA
 TEST_F(FinishSnakeModelTest, ASnakeLongerThanEveryPlatformRunsToTheChestWithoutTurning) {
     auto route = BuildRoute(scene, platforms);
     SnakeNodeList nodes;
-    const Climbed run = Climb(30, route, nodes);
+    long allocations = 0;
+    const Climbed run = Climb(30, route, nodes, &allocations);
+    EXPECT_EQ(allocations, 0) << "the climb allocates nothing per frame";
     EXPECT_EQ(run.multipliers, (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(run.lastPlatformReports, 1);
     EXPECT_EQ(run.completions, 1);

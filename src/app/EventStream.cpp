@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "analytics/AnalyticsSink.h"
+#include "economy/TinyPlayerData.h"
+#include "finish/LevelFinishController.h"
 #include "framework/LevelsMangerService.h"
 #include "framework/PlayerService.h"
 #include "framework/ServicesHub.h"
@@ -25,11 +27,15 @@ EventStream::EventStream(std::FILE* out) : _out(out) {
         [this](const std::string& name, const nlohmann::json& params) {
             Emit("analytics", {{"name", name}, {"params", params}});
         });
+    _coinsToken = TinyPlayerData::OnCoinsChanged.Subscribe([this](int balance, int delta) {
+        Emit("coins", {{"balance", balance}, {"delta", delta}});
+    });
 }
 
 EventStream::~EventStream() {
     GameStateMachine::OnStateEntered().Unsubscribe(&_stateToken);
     AnalyticsSink::OnRecorded().Unsubscribe(&_analyticsToken);
+    TinyPlayerData::OnCoinsChanged.Unsubscribe(&_coinsToken);
 }
 
 void EventStream::WatchGame(ServicesHub& services) {
@@ -42,8 +48,17 @@ void EventStream::WatchGame(ServicesHub& services) {
         // The level loader styles every new level before it reports it loaded.
         if (styles.Style())
             Emit("style", {{"index", styles.StyleIndex()}, {"name", styles.StyleName()}});
-        if (LevelController* level = levels.CurrentLevelController())
+        if (LevelController* level = levels.CurrentLevelController()) {
             level->OnPlayerDied.Subscribe([this] { ReportDeath("level"); });
+            level->OnPlayerWon.Subscribe([this, level] {
+                Emit("player_won", {{"multiplier", level->Multiplier()}});
+            });
+            if (auto* finish = dynamic_cast<LevelFinishController*>(level->FinishController())) {
+                finish->OnMultiplierChanged.Subscribe([this](int multiplier) {
+                    Emit("finish_multiplier", {{"multiplier", multiplier}});
+                });
+            }
+        }
     });
     services.Resolve<SoundService>().OnSoundStarted.Subscribe([this](std::string_view name) {
         Emit("sound", {{"name", std::string(name)}});

@@ -22,10 +22,11 @@ public:
 
     void Emit(const std::string& event, nlohmann::json fields = nlohmann::json::object());
     // Follows the game scene's services: `level_loaded` with the `style` it took, `snake_level`,
-    // `food_eaten`, `sound` (`name`, each time a sound starts) and one `player_died` per level
-    // attempt (the snake's own death or the level's death volume, whichever comes first). The
-    // services live as long as the game scene; the snake and the level as long as their attempt,
-    // so their subscriptions are never removed by hand.
+    // `food_eaten`, `finish_multiplier` and `player_won` (with the multiplier reached), `sound`
+    // (`name`, each time a sound starts) and one `player_died` per level attempt (the snake's own
+    // death or the level's death volume, whichever comes first). The services live as long as the
+    // game scene; the snake and the level as long as their attempt, so their subscriptions are
+    // never removed by hand.
     void WatchGame(ServicesHub& services);
     // Lines written so far (kept only when writing to memory).
     const std::vector<std::string>& Lines() const { return _lines; }
@@ -37,6 +38,7 @@ private:
     std::vector<std::string> _lines;
     platform::EventToken _stateToken = 0;
     platform::EventToken _analyticsToken = 0;
+    platform::EventToken _coinsToken = 0;
     bool _deathReported = false;
 };
 

@@ -1,5 +1,6 @@
 #include "app/GameComponents.h"
 
+#include "finish/FinishComponents.h"
 #include "framework/AssetRoutineRunner.h"
 #include "framework/GameBootstrapper.h"
 #include "framework/GameSceneReferences.h"
@@ -90,6 +91,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<FallingRotationElement>();
     registry.Register<BlobsPathGenerator>();
     registry.Register<FinishLine>();
+    RegisterFinishComponents(registry);
     registry.Register<SnakeHead>();
     registry.Register<SnakeHeadAnimationEvents>();
     registry.Register<SnakeHeadModel>();

@@ -6,6 +6,7 @@
 namespace game {
 
 platform::Event<int> TinyPlayerData::OnCurrencyChanged;
+platform::Event<int, int> TinyPlayerData::OnCoinsChanged;
 platform::Event<int> TinyPlayerData::OnLengthUpgraded;
 platform::Event<int> TinyPlayerData::OnIncomeUpgraded;
 
@@ -121,9 +122,13 @@ void TinyPlayerData::SetIsMusicEnabled(bool value) {
 }
 
 void TinyPlayerData::AddCoins(int amount) {
-    SetCoins(Coins() + amount);
+    const int before = Coins();
+    SetCoins(before + amount);
+    const int balance = Coins();
     if (OnCurrencyChanged.HasSubscribers())
-        OnCurrencyChanged.Invoke(Coins());
+        OnCurrencyChanged.Invoke(balance);
+    if (balance != before && OnCoinsChanged.HasSubscribers())
+        OnCoinsChanged.Invoke(balance, balance - before);
 }
 
 void TinyPlayerData::UpgradeLength() {

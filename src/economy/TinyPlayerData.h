@@ -70,6 +70,8 @@ public:
     static bool GetTutorialLevelComplete(int levelIndex);
 
     static platform::Event<int> OnCurrencyChanged;
+    // Every change of the balance through AddCoins: the new balance and the change made.
+    static platform::Event<int, int> OnCoinsChanged;
     static platform::Event<int> OnLengthUpgraded;
     static platform::Event<int> OnIncomeUpgraded;
 

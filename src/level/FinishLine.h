@@ -1,7 +1,8 @@
 #pragma once
 // The simplest finish a level can have: a line across the track that wins the level as soon
-// as the player's snake crosses it, at multiplier 1. Levels name it as their finish section
-// until they carry the full finish (path, columns and chest).
+// as the player's snake crosses it, at multiplier 1. Shipped levels end in the full finish
+// section (LevelFinishController); this one serves levels built by hand for checks of the
+// level root, where the climb would only be in the way.
 #include "level/ILevelFinish.h"
 
 namespace platform {

@@ -4,6 +4,7 @@
 #include "ui/MultiplyMiniGame.h"
 #include "ui/SnakeLevelPlaneController.h"
 #include "ui/UIAudioSwitch.h"
+#include "ui/UICoinDataView.h"
 #include "ui/UICompleteLevelPanel.h"
 #include "ui/UIFailedLevelPanel.h"
 #include "ui/UIGamePlayPanel.h"
@@ -24,6 +25,7 @@ void RegisterUIGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<UIStateListner>();
     registry.Register<UIMainMenuPanel>();
     registry.Register<UIGamePlayPanel>();
+    registry.Register<UICoinDataView>();
     registry.Register<UIFailedLevelPanel>();
     registry.Register<UICompleteLevelPanel>();
     registry.Register<MultiplyMiniGame>();

@@ -186,9 +186,10 @@ TEST(LevelComplete, TheMultiplyPressFreezesThePointerAtOnce) {
 }
 
 TEST(LevelComplete, AWinShowsThePanelTheSkipPaysAndTheNextLevelLoads) {
-    // The level is won at about 4.6 s; the skip shows 3 s later.
-    GameApp app(HeadlessRun("ui-complete-run", std::string(kHoldFinger) + "9.0 tap SkipButton\n",
-                            14.0, kLevel));
+    // The level is won at about 6.7 s (a level-1 snake stops on the finish's first platform);
+    // the skip shows 3 s later.
+    GameApp app(HeadlessRun("ui-complete-run", std::string(kHoldFinger) + "11.0 tap SkipButton\n",
+                            16.0, kLevel));
     std::vector<std::string> screenLines;
     auto token = platform::Log::OnLine().Subscribe([&](platform::LogLevel, std::string_view l) {
         if (l.rfind("[SCREEN]", 0) == 0)
@@ -216,7 +217,7 @@ TEST(LevelComplete, AWinShowsThePanelTheSkipPaysAndTheNextLevelLoads) {
     const int base =
         ServicesHub::Container->Resolve<ResourcesService>().UpgradesConfig().RewardForIncomeLevel(
             TinyPlayerData::InComeLevel());
-    EXPECT_EQ(rewardShown, base * 1) << "a finish line pays multiplier 1";
+    EXPECT_EQ(rewardShown, base * 1) << "the first platform pays multiplier 1";
     EXPECT_GT(rewardShown, 0);
     EXPECT_EQ(coinsAtNextLoad, before + rewardShown) << "the skip paid the base reward";
 

@@ -1,6 +1,7 @@
 #pragma once
 // The game's main tuning asset, "Configs/GameConfig". Records owned by later subsystems
 // (snake, movement, enemies, finish) grow their fields as those subsystems arrive.
+#include "finish/FinishConfig.h"
 #include "framework/configs/AssetReference.h"
 #include "framework/configs/CamerasConfig.h"
 #include "framework/configs/LevelsConfig.h"
@@ -16,10 +17,6 @@ struct AdsConfig {
     int _noThanksDelay = 3;
     int NoThanksDelay() const { return _noThanksDelay; }
     void Reflect(platform::FieldVisitor& v) { v("_noThanksDelay", _noThanksDelay); }
-};
-
-struct FinishConfig {
-    void Reflect(platform::FieldVisitor&) {}
 };
 
 struct GameConfig {

@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "finish/FinishPath.h"
+#include "finish/LevelFinishController.h"
+#include "finish/MoneyParticles.h"
 #include "level/CollisionHandler.h"
 #include "level/Damager.h"
 #include "level/Food.h"
@@ -242,6 +245,45 @@ platform::Node* NodeOfReference(const platform::Node& root, const std::string& r
     return root.Find(reference.substr(0, reference.find(':')));
 }
 
+// A finish needs a column, a column effect and an effect point for every multiplier its route
+// can report, and a route whose last element (the chest platform) is reached by the
+// two-element steps the multipliers come in.
+void CheckFinish(const LevelFinishController& finish, const std::string& file,
+                 std::vector<std::string>& issues) {
+    const std::string where = finish.GetNode().Path();
+    if (!finish._finishPath) {
+        issues.push_back(fmt::format(
+            "{}: node \"{}\": LevelFinishController._finishPath is not set", file, where));
+        return;
+    }
+    const int elements = finish._finishPath->ElementsCount();
+    if (elements == 0)
+        return;  // The route itself reported why when it was created.
+    const int top = finish._finishPath->MaxReportedMultiplier();
+    auto tooShort = [&](const char* field, std::size_t count, int needed, const char* what) {
+        if (static_cast<int>(count) < needed) {
+            issues.push_back(fmt::format(
+                "{}: node \"{}\": LevelFinishController.{} has {} entr{}; the route can report "
+                "multipliers up to {}, which need {} ({})",
+                file, where, field, count, count == 1 ? "y" : "ies", top, needed, what));
+        }
+    };
+    tooShort("_finishCylinders", finish._finishCylinders.size(), top, "one column per multiplier");
+    tooShort("_multilpiersFX", finish._multilpiersFX.size(), top, "one effect per multiplier");
+    tooShort("_fxPoints", finish._fxPoints.size(), top, "one effect point per multiplier");
+    if (elements % 2 == 0) {
+        issues.push_back(fmt::format(
+            "{}: node \"{}\": FinishPath has {} elements; platforms and ramps alternate from a "
+            "platform to the chest platform, so the count must be odd (the last platform is "
+            "never reached otherwise)",
+            file, where, elements));
+    }
+    if (!finish._moneyParticles) {
+        issues.push_back(fmt::format(
+            "{}: node \"{}\": LevelFinishController._moneyParticles is not set", file, where));
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> LevelValidator::Check(std::string_view levelPath) {
@@ -362,6 +404,18 @@ std::vector<std::string> LevelValidator::Check(std::string_view levelPath) {
         }
         CheckGateSeams(*level, file, issues);
         CheckHazardLanes(*level, physics, file, issues);
+        for (LevelFinishController* finish :
+             level->GetComponentsInChildren<LevelFinishController>(true))
+            CheckFinish(*finish, file, issues);
+        for (MoneyParticles* money : level->GetComponentsInChildren<MoneyParticles>(true)) {
+            if (money->_settings.ParticlesCount < 1) {
+                issues.push_back(
+                    fmt::format("{}: node \"{}\": MoneyParticles._settings.ParticlesCount is {}; "
+                                "the chest needs "
+                                "at least 1 coin object",
+                                file, money->GetNode().Path(), money->_settings.ParticlesCount));
+            }
+        }
         if (refs.playerRoot) {
             if (platform::Node* playerRoot = level->Find(*refs.playerRoot)) {
                 float drop = 0.0f;

@@ -3,9 +3,10 @@
 // file and the node: nested prefabs that do not exist, a level root without its controller or
 // player root, no death volume or level camera, errors raised while the level is created, and
 // food that the snake cannot reach (no road under it, or the road far below or above it), and
-// food rows that lead into the seam between the two gates of a choice, and moving hazards that
-// leave no lane beside their sweep. A level that passes these is then loaded and created exactly
-// as the game does it, so that nothing the game refuses passes.
+// food rows that lead into the seam between the two gates of a choice, moving hazards that leave
+// no lane beside their sweep, and finish sections whose lists are too short for the multipliers
+// their route can report. A level that passes these is then loaded and created exactly as the
+// game does it, so that nothing the game refuses passes.
 // Used by the level tools (coilcheck) and by the tests that check every shipped level.
 #include <string>
 #include <string_view>

@@ -1,10 +1,12 @@
 #include "snake/control/SnakePlayer.h"
 
+#include "framework/IService.h"
 #include "framework/ResourcesService.h"
 #include "framework/ServicesHub.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "snake/body/SnakeLevel.h"
+#include "snake/body/SnakePhysics.h"
 #include "snake/body/SnakeView.h"
 #include "snake/control/SnakePlayerController.h"
 
@@ -27,12 +29,45 @@ void SnakePlayer::Init() {
         if (OnLevelChanged.HasSubscribers())
             OnLevelChanged.Invoke(level);
     });
-    _controller = std::move(controller);
+    _runController = controller.get();
+    _runOwner = std::move(controller);
+    _controller = _runController;
     _controller->Init();
 }
 
 SnakePlayerController* SnakePlayer::SnakeController() const {
-    return dynamic_cast<SnakePlayerController*>(_controller.get());
+    return _controller != nullptr && _controller == _runController ? _runController : nullptr;
+}
+
+void SnakePlayer::SetFinishState(FinishPath& path, FinishCamerasController* camerasController,
+                                 std::function<void(bool)> completeCallback,
+                                 std::function<void(int)> finishMultiplierCallback,
+                                 std::function<void()> onLastPlatformCallback) {
+    SnakePlayerController* run = SnakeController();
+    if (!run)
+        return;
+    if (ServicesHub::Container)
+        ServicesHub::Container->Resolve<ICoroutineRunnerService>().StopAllCoroutines();
+    run->OnSnakeDied.Unsubscribe(&_diedToken);
+    run->OnSnakeLevelChanged.Unsubscribe(&_levelToken);
+    run->Physics().RemoveAllParts();
+    run->Level().SetLevelPlaneActive(false);
+
+    const GameConfig& config = ServicesHub::Container->Resolve<ResourcesService>().GameConfig();
+    SnakePlayerFinishController::ControllerArguments arguments;
+    arguments.SnakeTransform = node();
+    arguments.BasePlayerController = run;
+    arguments.SnakeConfig = &config.SnakeConfig();
+    arguments.MovementConfig = &config.MovementConfig();
+    arguments.FinishConfig = &config.FinishConfig();
+    arguments.FinishPath = &path;
+    arguments.CamerasController = camerasController;
+    arguments.CompleteCallback = std::move(completeCallback);
+    arguments.FinishMultiplierCallback = std::move(finishMultiplierCallback);
+    arguments.OnLastPlatformCallback = std::move(onLastPlatformCallback);
+    _finishController = std::make_unique<SnakePlayerFinishController>(std::move(arguments));
+    _controller = _finishController.get();
+    _controller->Init();
 }
 
 void SnakePlayer::SetLevelPlaneActive(bool isActive) {
@@ -77,7 +112,11 @@ void SnakePlayer::ReleaseController() {
     _controller->OnSnakeDied.Unsubscribe(&_diedToken);
     _controller->OnSnakeLevelChanged.Unsubscribe(&_levelToken);
     _controller->Dispose();
-    _controller.reset();
+    _controller = nullptr;
+    // The finish controller drives the run controller's nodes and view: it goes first.
+    _finishController.reset();
+    _runOwner.reset();
+    _runController = nullptr;
 }
 
 }  // namespace game

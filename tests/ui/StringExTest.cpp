@@ -1,0 +1,19 @@
+// The coin-number format of the counters.
+#include <gtest/gtest.h>
+
+#include "ui/StringEx.h"
+
+namespace {
+
+TEST(StringEx, KiloGroupsThousandsWithADotAndOneOrTwoDecimals) {
+    struct Case {
+        int n;
+        const char* text;
+    } cases[] = {{0, "0"},         {999, "999"},        {1000, "1.00K"},  {1500, "1.50K"},
+                 {9999, "10.00K"}, {10000, "10K"},      {12345, "12.3K"}, {99999, "100K"},
+                 {250000, "250K"}, {1000000, "1.00KK"}, {-5, "-5"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(game::StringEx::Kilo(c.n), c.text) << c.n;
+}
+
+}  // namespace

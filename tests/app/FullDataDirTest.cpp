@@ -32,11 +32,11 @@ class FullDataDir : public ::testing::TestWithParam<FullDiskCase> {};
 
 TEST_P(FullDataDir, TheGamePlaysOnAndSavesTheWinOnceTheDiskTakesWritesAgain) {
     const FullDiskCase& c = GetParam();
-    // The finger goes down on the menu and stays: the level is won at about 4.6 s, the skip on
+    // The finger goes down on the menu and stays: the level is won at about 6.8 s, the skip on
     // the level complete panel pays the reward and the next level loads.
     CommandLine options = testing_support::HeadlessRun(std::string("full-data-dir-") + c.name,
-                                                       "1.5 down 270 700\n9.0 tap SkipButton\n",
-                                                       12.0, "Levels/Test/StraightFinish");
+                                                       "1.5 down 270 700\n11.0 tap SkipButton\n",
+                                                       14.0, "Levels/Test/StraightFinish");
     const std::string storeFile = options.dataDir + "/player.json";
     std::vector<std::string> warnings;
     auto token =

@@ -39,10 +39,10 @@ constexpr const char* kScript =
     "1.0 tap LengthCoinButton\n"
     "1.1 tap InComeCoinButton\n"
     "1.5 down 270 700\n"
-    "9.0 tap SkipButton\n"
-    "11.5 tap LengthCoinButton\n"
-    "11.6 tap InComeCoinButton\n";
-constexpr double kSeconds = 12.5;
+    "11.0 tap SkipButton\n"
+    "13.5 tap LengthCoinButton\n"
+    "13.6 tap InComeCoinButton\n";
+constexpr double kSeconds = 14.5;
 constexpr const char* kLevel = "Levels/Test/StraightFinish";
 // The store the runs start from: coins for the upgrades, the terms already accepted.
 constexpr const char* kStartStore = "{\n  \"Coins\": 5000,\n  \"TamsoriaPrivacyAccepted\": 1\n}\n";

@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "economy/TinyPlayerData.h"
+#include "finish/LevelFinishController.h"
 #include "framework/GameHost.h"
 #include "framework/GameSettingsManager.h"
+#include "framework/LevelsMangerService.h"
 #include "framework/PlayerService.h"
 #include "framework/ServicesHub.h"
 #include "framework/states/GameStateMachine.h"
 #include "framework/states/GameStates.h"
+#include "level/LevelController.h"
 #include "platform/assets/Assets.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/WavFile.h"
@@ -66,6 +69,19 @@ void SoundService::Init() {
         controller->OnFoodEaten.Subscribe(
             [this](FoodType type) { Play(type == FoodType::Snake ? "enemy_eaten" : "food"); });
     });
+    // The finish lives inside its level instance, so these subscriptions end with the level.
+    _levels = &ServicesHub::Container->Resolve<LevelsMangerService>();
+    _levelToken = _levels->OnLevelLoaded.Subscribe([this] {
+        LevelController* level = _levels->CurrentLevelController();
+        auto* finish =
+            level ? dynamic_cast<LevelFinishController*>(level->FinishController()) : nullptr;
+        if (!finish)
+            return;
+        finish->OnFinishLineCrossed.Subscribe([this] { Play(kFinishSound); });
+        // Each column lit climbs in pitch through the config's streak.
+        finish->OnMultiplierChanged.Subscribe([this](int) { Play("column_lit"); });
+        finish->OnChestOpened.Subscribe([this] { Play("chest_open"); });
+    });
 }
 
 void SoundService::Dispose() {
@@ -78,6 +94,8 @@ void SoundService::Dispose() {
     ResultState::OnPlayerLost.Unsubscribe(&_loseToken);
     if (_players)
         _players->OnPlayerSpawned.Unsubscribe(&_spawnToken);
+    if (_levels)
+        _levels->OnLevelLoaded.Unsubscribe(&_levelToken);
     // The clips go with the game scene that loaded them.
     GameHost::Audio().Clear();
     _sounds.clear();
@@ -137,6 +155,7 @@ void SoundService::Play(std::string_view name) {
                                  std::max(e.PitchMax, 1.0f));
     if (!audio.Play(sound->clip, platform::AudioBus::Effects, e.Volume, pitch).Valid())
         return;
+    _lastPitch = pitch;
     if (OnSoundStarted.HasSubscribers())
         OnSoundStarted.Invoke(e.Name);
 }
@@ -190,7 +209,6 @@ void SoundService::OnStateEntered_Handler(const std::string& state) {
 }
 
 void SoundService::OnPlayerWin_Handler() {
-    Play(kFinishSound);
     _runner.StartCoroutine(Fanfare(_config.FanfareDelay));
 }
 

@@ -37,6 +37,8 @@ public:
     bool IsLoaded(std::string_view name) const;
     std::string_view CurrentMusic() const { return _musicName; }
     const SoundConfig& Config() const { return _config; }
+    // The pitch the last effect started with (1 is the clip as recorded).
+    float LastPitch() const { return _lastPitch; }
 
     // Raised with the sound's name each time one starts.
     platform::Event<std::string_view> OnSoundStarted;
@@ -73,7 +75,10 @@ private:
     platform::EventToken _winToken = 0;
     platform::EventToken _loseToken = 0;
     platform::EventToken _spawnToken = 0;
+    platform::EventToken _levelToken = 0;
+    float _lastPitch = 1.0f;
     class PlayerService* _players = nullptr;
+    class LevelsMangerService* _levels = nullptr;
 };
 
 }  // namespace game

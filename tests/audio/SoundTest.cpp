@@ -80,6 +80,34 @@ TEST(GameSound, AHeldFingerHearsTheLevelAndTheWinFanfareOverDuckedMusic) {
     EXPECT_LT(at("finish_line"), at("level_won"));
 }
 
+TEST(GameSound, TheClimbLightsEachColumnWithARisingNoteAndTheChestOpensBeforeTheFanfare) {
+    // A held finger on the long finish reaches the chest (multiplier 5) at about 22.5 s.
+    GameApp app(testing_support::HeadlessRun("sound-finish", "1.0 down 270 700\n", 24.0,
+                                             "Levels/Test/FinishLong"));
+    std::vector<float> columnPitches;
+    while (!app.ShouldStop()) {
+        const std::size_t before = SoundsOf(app).size();
+        app.Frame(0.0f);
+        const std::vector<std::string> sounds = SoundsOf(app);
+        for (std::size_t i = before; i < sounds.size(); ++i)
+            if (sounds[i] == "column_lit")
+                columnPitches.push_back(Sounds().LastPitch());
+    }
+    std::vector<std::string> sounds = SoundsOf(app);
+    std::set<std::string> distinct(sounds.begin(), sounds.end());
+    EXPECT_GE(distinct.size(), 6u) << ::testing::PrintToString(distinct);
+    ASSERT_EQ(columnPitches.size(), 5u) << "one note for each multiplier reported";
+    for (std::size_t i = 1; i < columnPitches.size(); ++i)
+        EXPECT_GT(columnPitches[i], columnPitches[i - 1]) << "column " << i + 1;
+    auto at = [&](const char* name) {
+        return std::find(sounds.begin(), sounds.end(), name) - sounds.begin();
+    };
+    EXPECT_LT(at("finish_line"), at("column_lit"));
+    EXPECT_LT(at("column_lit"), at("chest_open"));
+    EXPECT_LT(at("chest_open"), at("level_won"));
+    EXPECT_LT(at("level_won"), static_cast<std::ptrdiff_t>(sounds.size()));
+}
+
 TEST(GameSound, TheSoundSwitchSilencesEverythingAndSurvivesARestart) {
     // The switch is tapped in the menu, before the level starts.
     CommandLine c = testing_support::HeadlessRun(

@@ -116,7 +116,8 @@ JsonDocument AssetWorker::ReadDocument(const std::filesystem::path& canonicalRoo
     try {
         // Authored files may carry comments.
         return std::make_shared<const json>(json::parse(text.str(), nullptr, true, true));
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Not only syntax: a number past the range of a double (1e400) is out_of_range.
         std::string what = e.what();
         // Drop the library's "[json.exception.parse_error.101] " prefix; the rest says where.
         std::size_t bracket = what.find("] ");

@@ -4,6 +4,8 @@
 // with the fields read), as the level check does. Contract: a document either builds or fails
 // with one DataError naming the file; what components report while they wake is logged, and
 // nothing may crash.
+#include <fmt/format.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -27,9 +29,16 @@ namespace {
 class ShippedPrefabs final : public platform::PrefabSource {
 public:
     explicit ShippedPrefabs(platform::Assets& assets) : _assets(assets) {}
-    std::shared_ptr<const platform::Node> NestedPrefab(const std::string& path,
-                                                       const platform::DataLocation&) override {
-        return _assets.LoadPrefabShared(path);
+    std::shared_ptr<const platform::Node> NestedPrefab(
+        const std::string& path, const platform::DataLocation& from) override {
+        try {
+            return _assets.LoadPrefabShared(path);
+        } catch (const platform::DataError& e) {
+            // Worded as the asset store words a nested template it cannot have: where it is
+            // named, then why.
+            throw platform::DataError(
+                from.Describe(fmt::format("prefab \"{}\": {}", path, e.what())));
+        }
     }
 
 private:
@@ -65,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tree = loader.Build(*document, "Levels/Fuzz.json");
     } catch (const platform::DataError& e) {
         fuzzing::Require(std::string(e.what()).find(".json") != std::string::npos,
-                         "a data error that names no file");
+                         "a data error that names no file", e.what());
         return 0;
     }
     // A template is copied into every scene that uses it.

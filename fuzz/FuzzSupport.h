@@ -17,9 +17,10 @@ namespace fuzzing {
 
 // A contract the code under test must keep for every input. Aborting makes libFuzzer save the
 // input as a crash, with the message above the report.
-inline void Require(bool holds, const char* what) {
+inline void Require(bool holds, const char* what, const std::string& detail = {}) {
     if (!holds) {
-        std::fprintf(stderr, "fuzz contract broken: %s\n", what);
+        std::fprintf(stderr, "fuzz contract broken: %s%s%s\n", what, detail.empty() ? "" : ": ",
+                     detail.c_str());
         std::abort();
     }
 }

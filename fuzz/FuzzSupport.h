@@ -31,7 +31,8 @@ inline void QuietLog() {
     platform::Log::SetConsole(false);
 }
 
-// A directory for this process alone (parallel jobs each have their own), removed at exit.
+// A directory for this process alone (parallel jobs each have their own), removed at a normal
+// exit; libFuzzer often leaves through _Exit, so scripts/fuzz removes what is left.
 inline const std::filesystem::path& ScratchDir() {
     static const std::filesystem::path dir = [] {
         std::filesystem::path d = std::filesystem::temp_directory_path() /

@@ -24,6 +24,16 @@ ServicesHub* ServicesHub::Container = nullptr;
 
 ServicesHub::ServicesHub(ICoroutineRunnerService& runner) {
     Container = this;
+    try {
+        Build(runner);
+        InitAll();
+    } catch (...) {
+        TearDown();
+        throw;
+    }
+}
+
+void ServicesHub::Build(ICoroutineRunnerService& runner) {
     // The order of registration is the order of initialisation.
     Register<ICoroutineRunnerService>(&runner);
     auto& resources = Create<ResourcesService>();
@@ -44,14 +54,20 @@ ServicesHub::ServicesHub(ICoroutineRunnerService& runner) {
     Create<GameService>(input, levels, player, enemies);
     // Beyond the game's fixed table: sound listens to the services above.
     Create<SoundService>(runner);
-    InitAll();
 }
 
 ServicesHub::~ServicesHub() {
-    for (auto it = _entries.rbegin(); it != _entries.rend(); ++it) {
-        if (it->owned)
-            it->service->Dispose();
+    TearDown();
+}
+
+void ServicesHub::TearDown() {
+    // Only a service whose Init finished has subscriptions to drop.
+    for (std::size_t i = _initCount; i-- > 0;) {
+        if (_entries[i].owned)
+            _entries[i].service->Dispose();
     }
+    _initCount = 0;
+    _updateable.clear();
     // Later services hold references to earlier ones: free newest first.
     while (!_entries.empty())
         _entries.pop_back();
@@ -60,8 +76,10 @@ ServicesHub::~ServicesHub() {
 }
 
 void ServicesHub::InitAll() {
-    for (auto& e : _entries)
+    for (auto& e : _entries) {
         e.service->Init();
+        ++_initCount;
+    }
     _initialized = true;
     if (OnServicesInitialized.HasSubscribers())
         OnServicesInitialized.Invoke();

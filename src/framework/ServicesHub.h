@@ -24,6 +24,8 @@ public:
     ServicesHub& operator=(const ServicesHub&) = delete;
 
     // The registry; set at the very start of the constructor, before any service exists.
+    // A constructor that fails (a service that cannot be built or initialised) takes down
+    // what it built, as the destructor does, and leaves Container null.
     static ServicesHub* Container;
 
     template <class T>
@@ -64,8 +66,13 @@ public:
     template <class Build>
     ServicesHub(ForTesting, Build&& build) {
         Container = this;
-        build(*this);
-        InitAll();
+        try {
+            build(*this);
+            InitAll();
+        } catch (...) {
+            TearDown();
+            throw;
+        }
     }
 
     // Registers `service` under T. Owned when `owned` is set (the runner is not). A type
@@ -103,10 +110,14 @@ private:
         }
         return nullptr;
     }
+    void Build(ICoroutineRunnerService& runner);
     void InitAll();
+    // Disposes the initialised services newest first, frees them all, clears Container.
+    void TearDown();
 
     std::vector<Entry> _entries;  // registration order; nothing is ever removed
     std::vector<IUpdateableService*> _updateable;
+    std::size_t _initCount = 0;  // leading entries whose Init has finished
     bool _initialized = false;
 };
 

@@ -34,6 +34,14 @@ struct FirstProbe : OrderProbe {
 struct NeverRegistered : IService {
     void Init() override {}
 };
+struct DisposeProbe : OrderProbe {
+    using OrderProbe::OrderProbe;
+    void Dispose() override { log->push_back(name + " disposed"); }
+};
+struct FailingProbe : DisposeProbe {
+    using DisposeProbe::DisposeProbe;
+    void Init() override { throw std::runtime_error(name + " cannot start"); }
+};
 
 }  // namespace game::probes
 
@@ -112,6 +120,23 @@ TEST(ServicesHubRules, DuplicateRegistrationKeepsTheFirstAndMissingKeysFail) {
     } catch (const platform::NullReferenceError& e) {
         EXPECT_STREQ(e.what(), "There is no manager of type game::probes::NeverRegistered!");
     }
+    ServicesHub::Container = saved;
+}
+
+// Components reach services through Container for as long as it is set (a panel's OnDestroy
+// too), so a registry whose construction failed must not stay behind in it.
+TEST(ServicesHubRules, AFailedStartDisposesWhatStartedAndLeavesNoRegistry) {
+    ServicesHub* saved = ServicesHub::Container;
+    std::vector<std::string> log;
+    EXPECT_THROW(ServicesHub(ServicesHub::ForTesting{},
+                             [&](ServicesHub& h) {
+                                 h.Create<DisposeProbe>(&log, "started");
+                                 h.Create<FailingProbe>(&log, "failing");
+                                 h.Create<LastProbe>(&log, "never initialised");
+                             }),
+                 std::runtime_error);
+    EXPECT_EQ(ServicesHub::Container, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"started", "started disposed"}));
     ServicesHub::Container = saved;
 }
 

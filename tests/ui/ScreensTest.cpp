@@ -35,7 +35,8 @@ public:
 // A screen class the table does not list.
 class RatingScreen : public platform::ComponentT<RatingScreen, ScreenBase> {
 public:
-    static constexpr const char* kTypeName = "RatingScreen";
+    // Never registered, so nothing reads its name.
+    [[maybe_unused]] static constexpr const char* kTypeName = "RatingScreen";
     void Init(const std::any&) override {}
     void Dispose() override {}
 };

@@ -60,7 +60,8 @@ nlohmann::json JsonText::Parse(std::string_view text, const std::string& file, b
         throw DataError(fmt::format("{}: {}", file, fault));
     try {
         return nlohmann::json::parse(text.begin(), text.end(), nullptr, true, allowComments);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only syntax: a number past the range of a double (1e400) is out_of_range.
         std::string what = e.what();
         // Drop the library's "[json.exception.parse_error.101] " prefix; the rest says where.
         const std::size_t bracket = what.find("] ");

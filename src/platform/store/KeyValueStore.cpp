@@ -370,8 +370,10 @@ void KeyValueStore::DeleteAll() {
 
 std::string KeyValueStore::ToJson() const {
     nlohmann::json root = nlohmann::json::object();
-    for (const auto& [key, value] : _values) {
-        std::visit([&](const auto& v) { root[key] = v; }, value);
+    // No lambda captures a structured binding: clang before 16 (and the browser's) refuses it.
+    for (const auto& entry : _values) {
+        const std::string& key = entry.first;
+        std::visit([&](const auto& v) { root[key] = v; }, entry.second);
     }
     return root.dump(2) + "\n";
 }

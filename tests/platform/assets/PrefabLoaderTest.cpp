@@ -186,6 +186,8 @@ TEST(PrefabErrors, NameFileNodeComponentAndField) {
          R"(Levels/Bad.json: node "Level": "overrides" belongs to a prefab instance (a node with "prefab"))"},
         {"invalid JSON", R"({"name": "Level",})",
          R"(Levels/Bad.json: invalid JSON: parse error at line 1, column 18: syntax error while parsing object key - unexpected '}'; expected string literal)"},
+        {"number past a double's range", R"({"name": "Level", "position": [1e400, 0, 0]})",
+         R"(Levels/Bad.json: invalid JSON: number overflow parsing '1e400')"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

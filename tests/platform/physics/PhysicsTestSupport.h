@@ -33,24 +33,30 @@ public:
     }
     glm::quat Rotation() {
         for (;;) {
-            glm::vec4 v(Range(-1, 1), Range(-1, 1), Range(-1, 1), Range(-1, 1));
+            const float w = Range(-1, 1), z = Range(-1, 1), y = Range(-1, 1), x = Range(-1, 1);
+            glm::vec4 v(x, y, z, w);
             float l = glm::length(v);
             if (l > 0.1f && l <= 1.0f)
                 return glm::quat(v.w / l, v.x / l, v.y / l, v.z / l);
         }
     }
     // Boxes are rotated and of uneven proportions; round shapes from points to long capsules.
+    // Every draw is its own statement: the order in which a call's arguments are evaluated is
+    // the compiler's choice, and the shapes must not depend on the compiler.
     WorldShape Shape(ShapeType type, float spread) {
         glm::vec3 c = InBox(spread);
         switch (type) {
-            case ShapeType::Box:
-                return WorldShape::Box(
-                    c, Rotation(), {Range(0.05f, 2.0f), Range(0.05f, 2.0f), Range(0.05f, 2.0f)});
+            case ShapeType::Box: {
+                const glm::vec3 half{Range(0.05f, 2.0f), Range(0.05f, 2.0f), Range(0.05f, 2.0f)};
+                return WorldShape::Box(c, Rotation(), half);
+            }
             case ShapeType::Sphere:
                 return WorldShape::Sphere(c, Range(0.1f, 1.5f));
             case ShapeType::Capsule: {
-                glm::vec3 half = Direction() * Range(0.0f, 1.5f);
-                return WorldShape::Capsule(c - half, c + half, Range(0.1f, 1.0f));
+                const float length = Range(0.0f, 1.5f);
+                const glm::vec3 half = Direction() * length;
+                const float radius = Range(0.1f, 1.0f);
+                return WorldShape::Capsule(c - half, c + half, radius);
             }
         }
         return {};
@@ -58,11 +64,13 @@ public:
     // A point inside the shape (surface included).
     glm::vec3 PointIn(const WorldShape& s) {
         if (s.type == ShapeType::Box) {
-            glm::vec3 u(Range(-1, 1), Range(-1, 1), Range(-1, 1));
+            const float z = Range(-1, 1), y = Range(-1, 1), x = Range(-1, 1);
+            glm::vec3 u(x, y, z);
             return s.FromBoxLocal(u * s.half);
         }
         glm::vec3 core = s.p0 + (s.p1 - s.p0) * Range(0, 1);
-        return core + Direction() * s.radius * Range(0, 1);
+        const float depth = Range(0, 1);
+        return core + Direction() * s.radius * depth;
     }
 
 private:

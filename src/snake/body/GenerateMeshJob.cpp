@@ -124,6 +124,7 @@ void GenerateMeshJob::PrepareOutputs() {
     // resize keeps capacity when shrinking, so a body that shrinks and regrows allocates once.
     Vertices.resize(vertexCount);
     UVs.resize(vertexCount);
+    Normals.resize(vertexCount);
     Triangles.resize(TriangleIndexCount(Nodes.size(), r));
     if (_expandedFrom != BaseNodeVertices.data() || _expandedSize != r)
         ExpandTemplate();
@@ -155,6 +156,7 @@ void GenerateMeshJob::ExpandTemplate() {
 void GenerateMeshJob::Execute() {
     GenerateVerticesAndUVs();
     CreateTriangles();
+    GenerateNormalsAndBounds();
 }
 
 void GenerateMeshJob::Dispose() {
@@ -162,6 +164,7 @@ void GenerateMeshJob::Dispose() {
     std::vector<glm::vec3>().swap(Vertices);
     std::vector<std::uint32_t>().swap(Triangles);
     std::vector<glm::vec2>().swap(UVs);
+    std::vector<glm::vec3>().swap(Normals);
     for (std::vector<float>* v : {&_ringX, &_ringY, &_ringZ, &_uvBase, &_uvMask}) {
         std::vector<float>().swap(*v);
     }
@@ -284,6 +287,68 @@ void GenerateMeshJob::CreateTriangles() {
         }
     }
     assert(out == Triangles.data() + Triangles.size());
+}
+
+namespace {
+
+// The unit normal of an accumulated sum; a vertex whose triangles all have zero area points up.
+glm::vec3 Normalised(const glm::vec3& n) {
+    const float len = glm::length(n);
+    return len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
+}
+
+glm::vec3 Face(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    return glm::cross(b - a, c - a);
+}
+
+}  // namespace
+
+void GenerateMeshJob::GenerateNormalsAndBounds() {
+    const std::size_t r = BaseNodeVertices.size();
+    const std::size_t vertexCount = Nodes.size() * r;
+    if (vertexCount == 0) {
+        BoundsMin = BoundsMax = glm::vec3(0.0f);
+        return;
+    }
+    const glm::vec3* __restrict p = Vertices.data();
+    glm::vec3* __restrict n = Normals.data();
+    std::fill(n, n + vertexCount, glm::vec3(0.0f));
+    glm::vec3 lo = p[0], hi = p[0];
+
+    // The strip's quads in index order, each adding its two faces to its four corners; every
+    // later quad touches only higher vertices, so vertex j is complete once quad j is in.
+    const std::size_t tailRing = vertexCount - r;
+    const std::size_t quads = tailRing > 0 ? tailRing - 1 : 0;
+    for (std::size_t j = 0; j < quads; ++j) {
+        const glm::vec3 first = Face(p[j], p[j + 1], p[j + r]);
+        n[j] += first;
+        n[j + 1] += first;
+        n[j + r] += first;
+        const glm::vec3 second = Face(p[j + 1], p[j + r + 1], p[j + r]);
+        n[j + 1] += second;
+        n[j + r + 1] += second;
+        n[j + r] += second;
+        n[j] = Normalised(n[j]);
+        lo = glm::min(lo, p[j]);
+        hi = glm::max(hi, p[j]);
+    }
+    // The tail cap's fan around the tail ring's first point.
+    if (r > 3) {
+        const std::size_t c0 = tailRing;
+        for (std::size_t k = c0 + 1; k + 3 <= vertexCount; ++k) {
+            const glm::vec3 face = Face(p[c0], p[k], p[k + 1]);
+            n[c0] += face;
+            n[k] += face;
+            n[k + 1] += face;
+        }
+    }
+    for (std::size_t j = quads; j < vertexCount; ++j) {
+        n[j] = Normalised(n[j]);
+        lo = glm::min(lo, p[j]);
+        hi = glm::max(hi, p[j]);
+    }
+    BoundsMin = lo;
+    BoundsMax = hi;
 }
 
 }  // namespace game

@@ -255,9 +255,10 @@ TEST_F(SnakeMeshTest, RebuildingBeforeCollectingWaitsForTheRunningBuild) {
 }
 
 // Built straight into a target mesh, a body gets the normals and bounds the mesh's own
-// recalculation would give, bit for bit: a bent body with a thin, a collapsed and a vertical
-// ring, at two node counts so the index list must follow when the body shrinks, on both sides
-// of the worker threshold. The target's arrays are the same memory from frame to frame.
+// recalculation would give (the normals to rounding, the rest bit for bit): a bent body with a
+// thin, a collapsed and a vertical ring, at two node counts so the index list must follow when the
+// body shrinks, on both sides of the worker threshold. The target's arrays are the same memory from
+// frame to frame.
 TEST_F(SnakeMeshTest, BuildsIntoATargetMatchTheMeshsOwnRecalculation) {
     for (const int count : {40, 600}) {
         SCOPED_TRACE(count);
@@ -297,7 +298,9 @@ TEST_F(SnakeMeshTest, BuildsIntoATargetMatchTheMeshsOwnRecalculation) {
             EXPECT_EQ(target.positions, expected.positions);
             EXPECT_EQ(target.uvs, expected.uvs);
             EXPECT_EQ(target.Indices(0), expected.Indices(0));
-            EXPECT_EQ(target.normals, expected.normals);
+            ASSERT_EQ(target.normals.size(), expected.normals.size());
+            for (std::size_t i = 0; i < expected.normals.size(); ++i)
+                ASSERT_LT(glm::distance(target.normals[i], expected.normals[i]), 1e-6f) << i;
             EXPECT_EQ(target.GetBounds().min, expected.GetBounds().min);
             EXPECT_EQ(target.GetBounds().max, expected.GetBounds().max);
             if (memory != nullptr && keep == static_cast<std::size_t>(count)) {

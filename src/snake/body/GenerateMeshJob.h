@@ -76,6 +76,8 @@ private:
     bool _ringFlat = true;
     // u and v of point i at 2i and 2i+1: (u, 0) plus (0, 1) scaled by the ring's v.
     std::vector<float> _uvBase, _uvMask;
+    // The strip's two faces per quad, kept for the vertices that still need them.
+    std::vector<glm::vec3> _faceA, _faceB;
     const glm::vec3* _expandedFrom = nullptr;
     std::size_t _expandedSize = 0;
 };

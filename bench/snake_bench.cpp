@@ -1,5 +1,6 @@
 // The snake body's hot loops: the model's frame, the tube mesh build (against a plain memcpy
-// of the same output bytes, the physical limit) and a whole body frame with physics parts.
+// of the same output bytes, the physical limit), the mesh as the view gets it and a whole body
+// frame with physics parts.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "platform/assets/JsonReader.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Mesh.h"
 #include "snake/body/GenerateMeshJob.h"
 #include "snake/body/SnakeMeshBuilder.h"
 #include "snake/body/SnakeModel.h"
@@ -40,10 +42,10 @@ game::SnakeConfig BenchConfig() {
     return config;
 }
 
-// Output of one build: positions and UVs per vertex, plus the index list.
+// Output of one build: positions, normals and UVs per vertex, plus the index list.
 std::size_t MeshBytes(std::size_t nodes) {
     const std::size_t vertices = nodes * RING;
-    return vertices * (sizeof(glm::vec3) + sizeof(glm::vec2)) +
+    return vertices * (2 * sizeof(glm::vec3) + sizeof(glm::vec2)) +
            game::GenerateMeshJob::TriangleIndexCount(nodes, RING) * sizeof(std::uint32_t);
 }
 
@@ -120,6 +122,50 @@ void BM_SnakeMeshBuildOnWorker(benchmark::State& state) {
                             static_cast<std::int64_t>(MeshBytes(state.range(0))));
 }
 BENCHMARK(BM_SnakeMeshBuildOnWorker)->Apply(SizeArgs)->UseRealTime();
+
+// The whole body mesh as the view gets it, from the nodes to a mesh ready to upload, two ways:
+// the builder's arrays copied into the mesh with its normals and bounds recalculated from the
+// index list, and the build written straight into the mesh with its normals and bounds.
+void BM_SnakeMeshCopiedIntoMesh(benchmark::State& state) {
+    RunningSnake snake(static_cast<int>(state.range(0)));
+    game::SnakeMeshBuilder builder(VERTICES_IN_NODE, snake.config.UVRect(), snake.config.Diameter(),
+                                   snake.config.DiameterMultiplier(), snake.root);
+    platform::Mesh mesh;
+    std::span<const glm::vec3> vertices;
+    std::span<const glm::vec2> uv;
+    std::span<const std::uint32_t> triangles;
+    std::function<void()> release;
+    for (auto _ : state) {
+        builder.BuildMesh(snake.model.Nodes());
+        builder.GetNewMesh(vertices, uv, triangles, release);
+        mesh.positions.assign(vertices.begin(), vertices.end());
+        mesh.uvs.assign(uv.begin(), uv.end());
+        mesh.Indices(0).assign(triangles.begin(), triangles.end());
+        mesh.RecalculateNormals();
+        mesh.RecalculateBounds();
+        release();
+        benchmark::DoNotOptimize(mesh.normals.data());
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(MeshBytes(state.range(0))));
+}
+BENCHMARK(BM_SnakeMeshCopiedIntoMesh)->Apply(SizeArgs)->UseRealTime();
+
+void BM_SnakeMeshBuiltIntoMesh(benchmark::State& state) {
+    RunningSnake snake(static_cast<int>(state.range(0)));
+    game::SnakeMeshBuilder builder(VERTICES_IN_NODE, snake.config.UVRect(), snake.config.Diameter(),
+                                   snake.config.DiameterMultiplier(), snake.root);
+    platform::Mesh mesh;
+    builder.SetTarget(&mesh);
+    for (auto _ : state) {
+        builder.BuildMesh(snake.model.Nodes());
+        builder.CollectIntoTarget();
+        benchmark::DoNotOptimize(mesh.normals.data());
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(MeshBytes(state.range(0))));
+}
+BENCHMARK(BM_SnakeMeshBuiltIntoMesh)->Apply(SizeArgs)->UseRealTime();
 
 void BM_MeshBytesMemcpy(benchmark::State& state) {
     const std::size_t bytes = MeshBytes(static_cast<std::size_t>(state.range(0)));

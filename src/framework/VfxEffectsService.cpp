@@ -2,12 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <exception>
+
 #include "framework/GameHost.h"
 #include "framework/GameSceneReferences.h"
 #include "framework/ResourcesService.h"
 #include "level/Vfx.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
 namespace game {
@@ -19,6 +22,17 @@ void VfxEffectsService::Init() {
         throw platform::NullReferenceError("VfxEffectsService: the game root is not set");
     // Under the game root, not a level, so pooled effects survive level changes.
     _root = gameRoot->AddChild(EFFECTS_ROOT);
+    // The templates are read now, not on the first spawn of each, so no frame of play reads
+    // and parses a file. A template that fails here is left to fail where it is first used.
+    for (const EffectsConfig::Effect& entry : _effectsConfig.VFXs) {
+        if (!entry.effect.RuntimeKeyIsValid())
+            continue;
+        try {
+            GameHost::Assets().LoadPrefab(entry.effect.path);
+        } catch (const std::exception& e) {
+            platform::Log::Warning("effect \"{}\" could not be preloaded: {}", entry.key, e.what());
+        }
+    }
 }
 
 Vfx& VfxEffectsService::GetEffect(const std::string& effectKey) {

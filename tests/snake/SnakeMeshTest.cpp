@@ -9,6 +9,7 @@
 
 #include "platform/core/Node.h"
 #include "platform/jobs/JobSystem.h"
+#include "platform/render/Mesh.h"
 #include "snake/body/GenerateMeshJob.h"
 #include "snake/body/SnakeMeshBuilder.h"
 #include "testing/AllocationCounter.h"
@@ -251,6 +252,69 @@ TEST_F(SnakeMeshTest, RebuildingBeforeCollectingWaitsForTheRunningBuild) {
     builder->BuildMesh(nodes);
     ASSERT_TRUE(Collect());
     ExpectNear(vertices[12], {5, 0, 0});  // the ring's lowest point of the newest build
+}
+
+// Built straight into a target mesh, a body gets the normals and bounds the mesh's own
+// recalculation would give (the normals to rounding, the rest bit for bit): a bent body with a
+// thin, a collapsed and a vertical ring, at two node counts so the index list must follow when the
+// body shrinks, on both sides of the worker threshold. The target's arrays are the same memory from
+// frame to frame.
+TEST_F(SnakeMeshTest, BuildsIntoATargetMatchTheMeshsOwnRecalculation) {
+    for (const int count : {40, 600}) {
+        SCOPED_TRACE(count);
+        Make(16);
+        nodes.clear();
+        for (int k = 0; k < count; ++k) {
+            const float t = 0.3f * static_cast<float>(k);
+            const glm::vec3 direction =
+                k == 5 ? glm::vec3(0, 1, 0) : glm::vec3(std::sin(t), 0.2f * std::cos(t), 1.0f);
+            AddNode({std::sin(t), 0.1f * t, -0.5f * static_cast<float>(k)}, direction,
+                    0.5f * static_cast<float>(k), k == 7 ? 0.0f : 0.5f + 0.01f * (k % 30));
+        }
+        platform::Mesh expected;
+        ASSERT_TRUE(Build());
+        expected.positions.assign(vertices.begin(), vertices.end());
+        release();
+
+        platform::Mesh target;
+        builder->SetTarget(&target);
+        const glm::vec3* memory = nullptr;
+        for (const std::size_t keep : {nodes.size(), nodes.size(), nodes.size() / 2}) {
+            nodes.resize(keep);
+            builder->SetTarget(nullptr);
+            ASSERT_TRUE(Build());
+            expected.positions.assign(vertices.begin(), vertices.end());
+            expected.uvs.assign(uvs.begin(), uvs.end());
+            expected.Indices(0).assign(triangles.begin(), triangles.end());
+            expected.RecalculateNormals();
+            expected.RecalculateBounds();
+            release();
+
+            builder->SetTarget(&target);
+            builder->BuildMesh(nodes);
+            const std::uint64_t before = target.Version();
+            ASSERT_TRUE(builder->CollectIntoTarget());
+            EXPECT_NE(target.Version(), before) << "the renderer must see a new mesh";
+            EXPECT_EQ(target.positions, expected.positions);
+            EXPECT_EQ(target.uvs, expected.uvs);
+            EXPECT_EQ(target.Indices(0), expected.Indices(0));
+            ASSERT_EQ(target.normals.size(), expected.normals.size());
+            for (std::size_t i = 0; i < expected.normals.size(); ++i)
+                ASSERT_LT(glm::distance(target.normals[i], expected.normals[i]), 1e-6f) << i;
+            EXPECT_EQ(target.GetBounds().min, expected.GetBounds().min);
+            EXPECT_EQ(target.GetBounds().max, expected.GetBounds().max);
+            if (memory != nullptr && keep == static_cast<std::size_t>(count)) {
+                EXPECT_EQ(target.positions.data(), memory) << "the same arrays again";
+            }
+            memory = target.positions.data();
+            // Released by the collection: nothing more to hand out.
+            EXPECT_FALSE(builder->CollectIntoTarget());
+        }
+        builder->Dispose();
+        builder->BuildMesh(nodes);
+        EXPECT_FALSE(builder->CollectIntoTarget());
+        EXPECT_EQ(target.positions.size(), nodes.size() * 17u) << "disposing left the mesh whole";
+    }
 }
 
 TEST_F(SnakeMeshTest, RingNeedsAtLeastOneVertex) {

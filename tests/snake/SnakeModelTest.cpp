@@ -11,6 +11,7 @@
 #include "snake/body/NodesScaleEffect.h"
 #include "snake/body/SnakeModel.h"
 #include "snake/body/SwallowScaleEffect.h"
+#include "testing/AllocationCounter.h"
 
 using namespace game;
 using snake_tests::MakeConfig;
@@ -63,6 +64,33 @@ TEST_F(SnakeModelTest, InitializeLaysTheBaseBodyStraightBackAlongWorldZ) {
 
     model->Simulate(0.0f);
     EXPECT_FLOAT_EQ(model->Length(), 4.5f);
+}
+
+// Growth reuses nodes: a body that grows to its cap, is cut and grows again allocates nothing,
+// and a reused node comes back as fresh as a new one (no scale, length or direction left over).
+TEST_F(SnakeModelTest, GrowingAgainAfterACutReusesNodesAsNew) {
+    BuildAndInitialize();
+    events.reserve(16);
+    NodeAt(5).NodeLength = 42.0f;
+    {
+        AllocationCounter allocations;
+        model->AddNodesFromEnd(90);
+        ASSERT_EQ(Count(), 100);
+        model->StartSlicing(3);
+        ASSERT_EQ(Count(), 3);
+        model->AddNodesFromEnd(97);
+        EXPECT_EQ(Count(), 100);
+        EXPECT_EQ(allocations.Count(), 0);
+    }
+    EXPECT_EQ(NodeAt(5).NodeLength, 0.0f);
+    EXPECT_EQ(NodeAt(5).PreviousPositionZ, 0.0f);
+    EXPECT_EQ(NodeAt(5).DistanceScale, 1.0f);
+    EXPECT_EQ(NodeAt(5).Direction, -root.Forward());
+    // A node someone else still holds is never handed out again.
+    std::shared_ptr<SnakeNode> held = model->Nodes().back();
+    model->RemoveNodes(false, 1);
+    model->AddNodesFromEnd(1);
+    EXPECT_NE(model->Nodes().back(), held);
 }
 
 TEST_F(SnakeModelTest, BodyFollowsTheHeadAfterASidewaysMove) {

@@ -73,6 +73,38 @@ TEST_P(SnakeSteadyState, AFrameOfModelMeshAndPhysicsAllocatesNothing) {
     EXPECT_EQ(mesh.positions.size(), static_cast<std::size_t>(count) * 17u);
 }
 
+// The view's own path: builds written straight into the mesh's arrays.
+TEST_P(SnakeSteadyState, BuildingIntoTheMeshAllocatesNothing) {
+    const int count = GetParam();
+    platform::JobSystem jobs(2);
+    platform::Scene scene;
+    platform::Node* root = scene.CreateNode("Snake");
+    const SnakeConfig config = snake_tests::MakeConfig(
+        {{"_maxLength", 600}, {"_verticesInNode", 16}, {"_wigglingAmplitude", 0.01}});
+    SnakeModel model(*root, config);
+    model.Initialize();
+    model.AddNodesFromEnd(count - 10);
+    SnakeMeshBuilder builder(config.VerticesInNode(), config.UVRect(), config.Diameter(),
+                             config.DiameterMultiplier(), *root, &jobs);
+    platform::Mesh mesh;
+    builder.SetTarget(&mesh);
+    auto frame = [&] {
+        root->SetPosition(root->Position() + glm::vec3(0.01f, 0.0f, 0.15f));
+        model.ApplyMovement(root->Position());
+        model.Simulate(1.0f / 60.0f);
+        builder.BuildMesh(model.Nodes());
+        ASSERT_TRUE(builder.CollectIntoTarget());
+    };
+    for (int i = 0; i < 10; ++i)
+        frame();
+    AllocationCounter scope;
+    for (int i = 0; i < 120; ++i)
+        frame();
+    EXPECT_EQ(scope.Count(), 0);
+    EXPECT_EQ(mesh.positions.size(), static_cast<std::size_t>(count) * 17u);
+    EXPECT_EQ(mesh.normals.size(), mesh.positions.size());
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, SnakeSteadyState, ::testing::Values(50, 300, 1000));
 
 }  // namespace

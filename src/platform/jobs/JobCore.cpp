@@ -53,6 +53,11 @@ void JobCore::Publish(std::uint32_t index) {
     _workReady.notify_one();
 }
 
+void JobCore::Defer(std::uint32_t index) {
+    std::lock_guard lock(_mutex);
+    SlotAt(index).state = JobSlot::State::Deferred;
+}
+
 void JobCore::Execute(JobSlot& slot) {
     try {
         if (slot.job != nullptr) {
@@ -119,10 +124,11 @@ void JobCore::Wait(std::uint32_t index, std::uint32_t generation) {
     JobSlot& slot = SlotAt(index);
     if (slot.generation != generation)
         return;
-    if (slot.state == JobSlot::State::Pending) {
+    if (slot.state == JobSlot::State::Pending || slot.state == JobSlot::State::Deferred) {
         // Nobody has started it: run it here rather than sit idle, which also keeps a job
         // that waits for another job from starving a pool whose workers are all waiting.
-        Unlink(index);
+        if (slot.state == JobSlot::State::Pending)
+            Unlink(index);
         slot.state = JobSlot::State::Running;
         lock.unlock();
         Execute(slot);

@@ -34,16 +34,21 @@ public:
     void Unreserve(std::uint32_t index);
     // Queues a filled slot and wakes a worker.
     void Publish(std::uint32_t index);
+    // Keeps a filled slot for whoever waits for it: no worker is woken or will take it, so a
+    // job worth less than a worker's wake-up costs nothing but its own run.
+    void Defer(std::uint32_t index);
 
     // Worker loop body: runs one queued job, blocking until there is one. Returns false
     // once Stop was called and the queue is empty.
     bool RunNext();
-    // Blocks until the job is done (running it here if no worker has started it yet), frees
+    // Blocks until the job is done (running it here if no worker has started it yet, as it
+    // always does for a deferred one), frees
     // its slot and rethrows its exception. A stale generation returns at once.
     void Wait(std::uint32_t index, std::uint32_t generation);
     bool IsDone(std::uint32_t index, std::uint32_t generation) const;
 
-    // From now on Reserve fails and RunNext returns false when the queue runs dry.
+    // From now on Reserve fails and RunNext returns false when the queue runs dry. Deferred
+    // jobs are left to their handles.
     void Stop();
 
 private:

@@ -39,7 +39,8 @@ struct JobSlot {
     std::exception_ptr error;
 
     // Guarded by the core's lock.
-    enum class State : std::uint8_t { Free, Reserved, Pending, Running, Done };
+    // Deferred: filled, not queued; it runs when its handle is completed.
+    enum class State : std::uint8_t { Free, Reserved, Pending, Deferred, Running, Done };
     State state = State::Free;
     std::uint32_t generation = 0;
     std::uint32_t next = 0;  // free list or queue link

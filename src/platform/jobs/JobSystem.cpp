@@ -49,6 +49,13 @@ JobHandle JobSystem::Schedule(IJob& job) {
     return Publish(r);
 }
 
+JobHandle JobSystem::ScheduleDeferred(IJob& job) {
+    JobCore::Reservation r = _core->Reserve();
+    r.slot->job = &job;
+    _core->Defer(r.index);
+    return JobHandle(_core, r.index, r.generation);
+}
+
 JobHandle JobSystem::Publish(const JobCore::Reservation& r) {
     _core->Publish(r.index);
     return JobHandle(_core, r.index, r.generation);

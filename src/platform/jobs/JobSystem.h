@@ -4,7 +4,8 @@
 // Two kinds of job: an IJob owned by the caller, scheduled by reference (the pool keeps a
 // pointer; nothing is copied or allocated), or any callable, stored in the job's slot (in
 // place up to JobSlot::INLINE_SIZE bytes). Slots are recycled, so in steady state
-// scheduling allocates nothing.
+// scheduling allocates nothing. A job too small to pay for a worker's wake-up is scheduled
+// deferred: it wakes nobody and runs on the thread that completes it.
 //
 // Typical frame: the main thread fills a job's own buffers from a value copy of its data,
 // schedules it in Update, and completes the handle in LateUpdate; until then it touches
@@ -38,6 +39,10 @@ public:
 
     // Throws InvalidOperationError after Shutdown.
     JobHandle Schedule(IJob& job);
+    // For a job too small to be worth a worker's wake-up (a few microseconds): it is not
+    // queued and wakes nobody, and runs on the thread that completes its handle. The handle
+    // keeps every guarantee of Schedule's. Throws InvalidOperationError after Shutdown.
+    JobHandle ScheduleDeferred(IJob& job);
 
     template <
         class F,

@@ -51,6 +51,8 @@ public:
     // Smooth normals from the triangles (area weighted).
     void RecalculateNormals();
     void RecalculateBounds();
+    // For a producer that already knows the bounds of what it wrote.
+    void SetBounds(const Bounds& bounds) { _bounds = bounds; }
     const Bounds& GetBounds() const { return _bounds; }
 
     void MarkDirty() { _version = NextVersion(); }

@@ -361,8 +361,10 @@ void Tube(Mesh& mesh, const std::vector<glm::vec3>& path, float baseRadius,
 
     Builder b(mesh);
     glm::vec3 normal = Perpendicular(tangents[0]);
-    // The cross-section axes at both ends, which the caps share.
-    glm::vec3 startAxes[2], endAxes[2];
+    // The cross-section axes at both ends, which the caps share (set by the loop, which runs at
+    // least once; initialised so an optimiser that cannot see that stays quiet).
+    glm::vec3 startAxes[2] = {glm::vec3(0.0f), glm::vec3(0.0f)};
+    glm::vec3 endAxes[2] = {glm::vec3(0.0f), glm::vec3(0.0f)};
     std::uint32_t first = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const glm::vec3& t = tangents[i];

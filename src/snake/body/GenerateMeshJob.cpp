@@ -124,6 +124,7 @@ void GenerateMeshJob::PrepareOutputs() {
     // resize keeps capacity when shrinking, so a body that shrinks and regrows allocates once.
     Vertices.resize(vertexCount);
     UVs.resize(vertexCount);
+    Normals.resize(vertexCount);
     Triangles.resize(TriangleIndexCount(Nodes.size(), r));
     if (_expandedFrom != BaseNodeVertices.data() || _expandedSize != r)
         ExpandTemplate();
@@ -155,6 +156,7 @@ void GenerateMeshJob::ExpandTemplate() {
 void GenerateMeshJob::Execute() {
     GenerateVerticesAndUVs();
     CreateTriangles();
+    GenerateNormalsAndBounds();
 }
 
 void GenerateMeshJob::Dispose() {
@@ -162,6 +164,9 @@ void GenerateMeshJob::Dispose() {
     std::vector<glm::vec3>().swap(Vertices);
     std::vector<std::uint32_t>().swap(Triangles);
     std::vector<glm::vec2>().swap(UVs);
+    std::vector<glm::vec3>().swap(Normals);
+    std::vector<glm::vec3>().swap(_faceA);
+    std::vector<glm::vec3>().swap(_faceB);
     for (std::vector<float>* v : {&_ringX, &_ringY, &_ringZ, &_uvBase, &_uvMask}) {
         std::vector<float>().swap(*v);
     }
@@ -284,6 +289,126 @@ void GenerateMeshJob::CreateTriangles() {
         }
     }
     assert(out == Triangles.data() + Triangles.size());
+}
+
+namespace {
+
+glm::vec3 Face(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    return glm::cross(b - a, c - a);
+}
+
+// 1 / sqrt(x) for four values at once, to within a few units in the last place: the classic
+// bit-level first guess refined by three Newton steps, only multiplications and subtractions,
+// so many vertices' normalisations overlap where square roots and divisions would queue.
+Lane InverseSqrt(const Lane& x) {
+    IndexLane bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    bits = 0x5f375a86u - (bits >> 1);
+    Lane y;
+    std::memcpy(&y, &bits, sizeof y);
+    const Lane half = x * 0.5f;
+    for (int step = 0; step < 3; ++step)
+        y = y * (1.5f - half * y * y);
+    return y;
+}
+
+// Normalises `count` (at most BLOCK) accumulated sums in place; a vertex whose triangles all
+// have zero area points up.
+constexpr std::size_t BLOCK = 64;
+void NormaliseBlock(glm::vec3* __restrict n, std::size_t count) {
+    alignas(16) float scale[BLOCK];
+    for (std::size_t i = 0; i < count; ++i)
+        scale[i] = n[i].x * n[i].x + n[i].y * n[i].y + n[i].z * n[i].z;
+    for (std::size_t i = count; i % 4 != 0; ++i)
+        scale[i] = 1.0f;
+    for (std::size_t i = 0; i < count; i += 4)
+        Store(scale + i, InverseSqrt(Load<Lane>(scale + i)));
+    for (std::size_t i = 0; i < count; ++i) {
+        const float squared = n[i].x * n[i].x + n[i].y * n[i].y + n[i].z * n[i].z;
+        n[i] = squared > 1e-24f ? n[i] * scale[i] : glm::vec3(0, 1, 0);
+    }
+}
+
+}  // namespace
+
+void GenerateMeshJob::GenerateNormalsAndBounds() {
+    const std::size_t r = BaseNodeVertices.size();
+    const std::size_t vertexCount = Nodes.size() * r;
+    if (vertexCount == 0) {
+        BoundsMin = BoundsMax = glm::vec3(0.0f);
+        return;
+    }
+    const glm::vec3* __restrict p = Vertices.data();
+    glm::vec3* __restrict n = Normals.data();
+    const std::size_t tailRing = vertexCount - r;
+    const std::size_t quads = tailRing > 0 ? tailRing - 1 : 0;
+    // Quad j of the strip is the faces (j, j+1, j+r) and (j+1, j+r+1, j+r). Vertex j touches
+    // the second face of quad j-r-1, both of quads j-r and j-1 and the first of quad j, and no
+    // later one: each step works out its quad's faces and then finishes its vertex, summing in
+    // the order of the index list.
+    _faceA.resize(quads);
+    _faceB.resize(quads);
+    glm::vec3* __restrict fa = _faceA.data();
+    glm::vec3* __restrict fb = _faceB.data();
+    const glm::vec3 zero(0.0f);
+    glm::vec3 lo = p[0], hi = p[0];
+    // In blocks: the faces and sums of a block, then its normalisation and bounds.
+    for (std::size_t first = 0; first < quads; first += BLOCK) {
+        const std::size_t last = std::min(quads, first + BLOCK);
+        for (std::size_t j = first; j < last; ++j) {
+            fa[j] = Face(p[j], p[j + 1], p[j + r]);
+            fb[j] = Face(p[j + 1], p[j + r + 1], p[j + r]);
+            glm::vec3 sum = zero;
+            if (j >= r + 1)
+                sum += fb[j - r - 1];
+            if (j >= r) {
+                sum += fa[j - r];
+                sum += fb[j - r];
+            }
+            if (j >= 1) {
+                sum += fa[j - 1];
+                sum += fb[j - 1];
+            }
+            sum += fa[j];
+            n[j] = sum;
+        }
+        NormaliseBlock(n + first, last - first);
+        for (std::size_t j = first; j < last; ++j) {
+            lo = glm::min(lo, p[j]);
+            hi = glm::max(hi, p[j]);
+        }
+    }
+    // The vertices past the last quad: the tail ring (and the seam point before it) with their
+    // strip faces, then the tail cap's fan around the tail ring's first point.
+    for (std::size_t j = quads; j < vertexCount; ++j) {
+        glm::vec3 sum = zero;
+        if (j >= r + 1 && j - r - 1 < quads)
+            sum += fb[j - r - 1];
+        if (j >= r && j - r < quads) {
+            sum += fa[j - r];
+            sum += fb[j - r];
+        }
+        if (j >= 1 && j - 1 < quads) {
+            sum += fa[j - 1];
+            sum += fb[j - 1];
+        }
+        n[j] = sum;
+        lo = glm::min(lo, p[j]);
+        hi = glm::max(hi, p[j]);
+    }
+    if (r > 3) {
+        const std::size_t c0 = tailRing;
+        for (std::size_t k = c0 + 1; k + 3 <= vertexCount; ++k) {
+            const glm::vec3 face = Face(p[c0], p[k], p[k + 1]);
+            n[c0] += face;
+            n[k] += face;
+            n[k + 1] += face;
+        }
+    }
+    for (std::size_t j = quads; j < vertexCount; j += BLOCK)
+        NormaliseBlock(n + j, std::min(BLOCK, vertexCount - j));
+    BoundsMin = lo;
+    BoundsMax = hi;
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #pragma once
 // The body tube for one frame, built on a worker: one ring of r = verticesInNode + 1 points per
 // node (the last point repeats the first to close the texture seam), a triangle strip through
-// the rings and a flat cap on the tail. It reads only its own copies and writes only its
-// outputs, which keep their capacity from frame to frame.
+// the rings and a flat cap on the tail, with its smooth normals and bounds. It reads only its own
+// copies and writes only its outputs, which keep their capacity from frame to frame.
 #include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -26,6 +26,12 @@ struct GenerateMeshJob final : platform::IJob {
     std::vector<glm::vec3> Vertices;
     std::vector<std::uint32_t> Triangles;
     std::vector<glm::vec2> UVs;
+    // Smooth normals of the strip and the cap, exactly as the mesh's own recalculation from the
+    // index list gives them (the same triangles summed in the same order), and the vertices'
+    // bounds: the collecting thread has nothing left to compute.
+    std::vector<glm::vec3> Normals;
+    glm::vec3 BoundsMin{0.0f};
+    glm::vec3 BoundsMax{0.0f};
 
     // Strip and tail cap for n rings of r points: 6 × (n·r − r − 1) + 3 × (r − 3) indices, the
     // strip counting 0 for a single ring and the cap only when r > 3.
@@ -39,6 +45,12 @@ struct GenerateMeshJob final : platform::IJob {
     void Execute() override;
     // Frees every buffer.
     void Dispose();
+    // The next build rewrites the index list even if the node count and the ring are the same:
+    // Triangles was given other memory.
+    void ForgetTriangles() {
+        _trianglesNodes = 0;
+        _trianglesRing = 0;
+    }
 
     void GenerateVerticesAndUVs();
     glm::vec2 GenerateVertexUV(float nodeLength, int vertexNodeIndex) const {
@@ -46,6 +58,9 @@ struct GenerateMeshJob final : platform::IJob {
                 1.0f - nodeLength / TextureTilingPeriod};
     }
     void CreateTriangles();
+    // Normals and bounds in one pass over the rings' quads: a vertex is final, and normalised,
+    // as soon as the quad it starts has been added.
+    void GenerateNormalsAndBounds();
 
 private:
     // The template spread out to match the output floats: x, y, z of point i at 3i, 3i+1, 3i+2
@@ -61,6 +76,8 @@ private:
     bool _ringFlat = true;
     // u and v of point i at 2i and 2i+1: (u, 0) plus (0, 1) scaled by the ring's v.
     std::vector<float> _uvBase, _uvMask;
+    // The strip's two faces per quad, kept for the vertices that still need them.
+    std::vector<glm::vec3> _faceA, _faceB;
     const glm::vec3* _expandedFrom = nullptr;
     std::size_t _expandedSize = 0;
 };

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/jobs/JobSystem.h"
+#include "platform/render/Mesh.h"
 
 namespace game {
 
@@ -63,6 +64,7 @@ void SnakeMeshBuilder::BuildMesh(const SnakeNodeList& nodes) {
     // A build nobody collected may still be running on the arrays about to be refilled.
     _generateMeshJobHandle.Complete();
 
+    LendTargetArrays();
     GenerateMeshJob& job = _generateMeshJob;
     job.Nodes.resize(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i)
@@ -72,7 +74,10 @@ void SnakeMeshBuilder::BuildMesh(const SnakeNodeList& nodes) {
     job.TextureTilingPeriod = _textureTilingPeriod;
     job.PrepareOutputs();
     _hasJobData = true;
-    _generateMeshJobHandle = _jobs->Schedule(job);
+    // A body of a few hundred nodes builds in a few microseconds, less than waking a worker
+    // and waiting for it would cost: such a build runs when it is collected, on this thread.
+    const bool worthAWorker = job.Vertices.size() >= WORKER_MIN_VERTICES;
+    _generateMeshJobHandle = worthAWorker ? _jobs->Schedule(job) : _jobs->ScheduleDeferred(job);
 }
 
 bool SnakeMeshBuilder::GetNewMesh(std::span<const glm::vec3>& vertices,
@@ -101,8 +106,60 @@ bool SnakeMeshBuilder::GetNewMesh(std::span<const glm::vec3>& vertices,
     return true;
 }
 
+void SnakeMeshBuilder::SetTarget(platform::Mesh* mesh) {
+    _generateMeshJobHandle.Complete();
+    GiveBackTargetArrays();
+    _target = mesh;
+    // The index list in the arrays the job will write is no longer the one it last wrote.
+    _generateMeshJob.ForgetTriangles();
+}
+
+void SnakeMeshBuilder::LendTargetArrays() {
+    if (_target == nullptr || _targetLent)
+        return;
+    GenerateMeshJob& job = _generateMeshJob;
+    job.Vertices.swap(_target->positions);
+    job.Normals.swap(_target->normals);
+    job.UVs.swap(_target->uvs);
+    job.Triangles.swap(_target->Indices(0));
+    _targetLent = true;
+}
+
+void SnakeMeshBuilder::GiveBackTargetArrays() {
+    if (_target == nullptr || !_targetLent)
+        return;
+    GenerateMeshJob& job = _generateMeshJob;
+    job.Vertices.swap(_target->positions);
+    job.Normals.swap(_target->normals);
+    job.UVs.swap(_target->uvs);
+    job.Triangles.swap(_target->Indices(0));
+    _targetLent = false;
+}
+
+bool SnakeMeshBuilder::CollectIntoTarget() {
+    if (_isDisposed || _target == nullptr)
+        return false;
+    try {
+        _generateMeshJobHandle.Complete();
+    } catch (...) {
+        _hasJobData = false;
+        GiveBackTargetArrays();
+        _target->Clear();
+        _generateMeshJob.ForgetTriangles();
+        throw;
+    }
+    if (!_hasJobData)
+        return false;
+    GiveBackTargetArrays();
+    _target->SetBounds({_generateMeshJob.BoundsMin, _generateMeshJob.BoundsMax});
+    _target->MarkDirty();
+    DisposeCurrentJobData();
+    return true;
+}
+
 void SnakeMeshBuilder::DisposeCurrentJobData() {
     _hasJobData = false;
+    GiveBackTargetArrays();
 }
 
 void SnakeMeshBuilder::Dispose() {
@@ -117,6 +174,7 @@ void SnakeMeshBuilder::Dispose() {
     } catch (...) {
         failure = std::current_exception();
     }
+    GiveBackTargetArrays();
     _generateMeshJob.Dispose();
     _generateMeshJob.BaseNodeVertices = {};
     _generateMeshJob.UVMapX = {};

@@ -16,6 +16,7 @@
 
 namespace platform {
 class JobSystem;
+class Mesh;
 class Node;
 }  // namespace platform
 
@@ -23,6 +24,10 @@ namespace game {
 
 class SnakeMeshBuilder {
 public:
+    // Bodies with fewer vertices than this are built on the collecting thread rather than on
+    // a worker: below it, waking and waiting for a worker costs more than the build.
+    static constexpr std::size_t WORKER_MIN_VERTICES = 8192;
+
     // diameter: the body's diameter at thickness 1 (it sets the texture period);
     // diameterMultiplier: the ring radius at thickness 1. Throws std::invalid_argument for
     // fewer than 1 vertex per node. Jobs run on the default pool unless one is given.
@@ -41,6 +46,16 @@ public:
     // there is nothing to hand out or the builder is disposed.
     bool GetNewMesh(std::span<const glm::vec3>& vertices, std::span<const glm::vec2>& uv,
                     std::span<const std::uint32_t>& triangles, std::function<void()>& onCanDispose);
+    // Builds write straight into this mesh's position, normal, UV and submesh-0 index arrays:
+    // BuildMesh hands the arrays to the job (the mesh's are empty meanwhile) and the collection
+    // hands them back, the same memory every frame, so nothing is copied or reallocated once
+    // the body stops growing. Null goes back to the builder's own arrays.
+    void SetTarget(platform::Mesh* mesh);
+    // The view's collection with a target: waits for the current build, gives the target its
+    // arrays back with the bounds set and a new version, and releases the build. False, with
+    // the target as it was, when there is nothing to hand out or the builder is disposed. A
+    // failed build leaves the target empty and rethrows.
+    bool CollectIntoTarget();
     // Waits for a running build, frees every array; later builds and collections do nothing.
     void Dispose();
     bool IsDisposed() const { return _isDisposed; }
@@ -65,6 +80,13 @@ private:
     // The current build's arrays are there to hand out (built and not yet released).
     bool _hasJobData = false;
     platform::JobSystem* _jobs;
+    // Moves the target's arrays into the job (lend) or back (give back); idempotent.
+    void LendTargetArrays();
+    void GiveBackTargetArrays();
+
+    platform::Mesh* _target = nullptr;
+    // The job is holding the target's arrays.
+    bool _targetLent = false;
 };
 
 }  // namespace game

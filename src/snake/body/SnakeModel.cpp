@@ -81,6 +81,16 @@ void SnakeModel::Initialize() {
         nodes.push_back(std::move(node));
     }
     _nodes = std::move(nodes);
+    // A configuration with an absurd length does not get a matching heap of nodes up front;
+    // such a body simply allocates past this many.
+    constexpr int MOST_NODES_MADE_UP_FRONT = 4096;
+    const int most = std::min(_maxNodesCount, MOST_NODES_MADE_UP_FRONT);
+    if (most > n) {
+        _nodes.reserve(static_cast<std::size_t>(most));
+        _spareNodes.reserve(static_cast<std::size_t>(most));
+        while (static_cast<int>(_spareNodes.size()) + n < most)
+            _spareNodes.push_back(std::make_shared<SnakeNode>(glm::vec3(0.0f)));
+    }
     OnNodesCountChanged.Invoke(n);
 
     AddNodesPositionEffect(std::make_shared<WigglingPositionEffect>(
@@ -200,7 +210,15 @@ void SnakeModel::AddNodesFromEnd(int count) {
     const glm::vec3 f = _transform.Forward();
     const float spacing = _config.NodesDistance();
     for (std::int64_t k = 0; k < allowed; ++k) {
-        auto node = std::make_shared<SnakeNode>(_nodes.back()->Position - f * spacing);
+        std::shared_ptr<SnakeNode> node;
+        const glm::vec3 position = _nodes.back()->Position - f * spacing;
+        if (_spareNodes.empty()) {
+            node = std::make_shared<SnakeNode>(position);
+        } else {
+            node = std::move(_spareNodes.back());
+            _spareNodes.pop_back();
+            *node = SnakeNode(position);
+        }
         node->DistanceScale = 1.0f;
         node->Direction = -f;
         _nodes.push_back(std::move(node));
@@ -230,12 +248,24 @@ void SnakeModel::RemoveNodes(int startIndex, int count) {
         // A range reaching past either end removes only the nodes it covers.
         const std::int64_t first = std::max<std::int64_t>(startIndex, 0);
         const std::int64_t last = std::min<std::int64_t>(std::int64_t{startIndex} + count, n);
-        if (first < last)
+        if (first < last) {
+            KeepSpares(first, last);
             _nodes.erase(_nodes.begin() + first, _nodes.begin() + last);
+        }
     } else if (n > 2) {
+        KeepSpares(1, n - 1);
         _nodes.erase(_nodes.begin() + 1, _nodes.end() - 1);
     }
     OnNodesCountChanged.Invoke(static_cast<int>(_nodes.size()));
+}
+
+void SnakeModel::KeepSpares(std::int64_t first, std::int64_t last) {
+    for (std::int64_t i = first; i < last; ++i) {
+        std::shared_ptr<SnakeNode>& node = _nodes[static_cast<std::size_t>(i)];
+        // Capacity reserved up front: keeping a spare never allocates.
+        if (node.use_count() == 1 && _spareNodes.size() < _spareNodes.capacity())
+            _spareNodes.push_back(std::move(node));
+    }
 }
 
 void SnakeModel::RemoveNodesFromTheEnd(int count) {

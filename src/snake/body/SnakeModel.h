@@ -129,6 +129,9 @@ private:
     void ApplyPositionEffects();
     // NodeLength / Length, 0 while the body has no length (a single node).
     float RelativePosition(const SnakeNode& node) const;
+    // Moves the nodes [first, last) that nobody else holds to the spares, leaving nulls that
+    // the caller erases.
+    void KeepSpares(std::int64_t first, std::int64_t last);
     // Index into _effectsNodesSync, or -1.
     int FindSync(const NodesEffectKey& key) const;
 
@@ -145,6 +148,9 @@ private:
     std::unique_ptr<IDistanceResolver> _distanceResolver;
     std::unique_ptr<IMovementApplier> _movementApplier;
     SnakeNodeList _nodes;
+    // Nodes no one else holds any more, kept for the next growth: made up front to the most
+    // the body can have, so growing and shrinking in play allocates nothing.
+    SnakeNodeList _spareNodes;
     float _length = 0.0f;
     float _nodesAccumulated = 0.0f;
     float _nodeScaleMultiplier = 1.0f;

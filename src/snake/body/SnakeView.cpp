@@ -104,6 +104,7 @@ void SnakeView::Initialize() {
     _mesh->name = _snake.Name() + " body";
     _mesh->dynamic = true;
     _meshFilter->SetMesh(_mesh);
+    _meshBuilder->SetTarget(_mesh.get());
 }
 
 void SnakeView::UpdateView(const SnakeNodeList& nodes, const glm::vec3& upVector) {
@@ -117,21 +118,9 @@ void SnakeView::UpdateView(const SnakeNodeList& nodes, const glm::vec3& upVector
 void SnakeView::ApplyMeshChanges() {
     if (_isDisposed || !_meshBuilder)
         return;
-    std::span<const glm::vec3> vertices;
-    std::span<const glm::vec2> uv;
-    std::span<const std::uint32_t> triangles;
-    std::function<void()> onCanDispose;
-    if (!_meshBuilder->GetNewMesh(vertices, uv, triangles, onCanDispose))
-        return;
-    // assign keeps the vectors' capacity, so a body of steady length uploads without
-    // allocating.
-    _mesh->positions.assign(vertices.begin(), vertices.end());
-    _mesh->uvs.assign(uv.begin(), uv.end());
-    _mesh->Indices(0).assign(triangles.begin(), triangles.end());
-    _mesh->RecalculateNormals();
-    _mesh->RecalculateBounds();
-    _mesh->MarkDirty();
-    onCanDispose();
+    // The build was written straight into the mesh's arrays, normals and bounds included; a
+    // false result leaves the last mesh on screen.
+    _meshBuilder->CollectIntoTarget();
 }
 
 void SnakeView::PruneFinishedScaleTweens() {
@@ -238,6 +227,10 @@ platform::Node* SnakeView::Slice(const SnakeNodeList& nodes, int startSlicedNode
     const int count = static_cast<int>(nodes.size());
     if (startSlicedNodeIndex < 0 || startSlicedNodeIndex >= count)
         return nullptr;
+    // A build started this frame holds the mesh's arrays: it is collected first, and it shows
+    // the nodes the cut is made on.
+    if (_meshBuilder && !_isDisposed)
+        _meshBuilder->CollectIntoTarget();
     std::shared_ptr<platform::Mesh> part =
         GetMeshPart(startSlicedNodeIndex, count - startSlicedNodeIndex);
     if (!part)

@@ -140,6 +140,46 @@ TEST_F(JobSystemTest, WaitingOnAQueuedJobRunsItOnTheWaitingThread) {
     blocker.Complete();
 }
 
+// A deferred job is never handed to a worker: idle workers leave it alone, and it runs on the
+// thread that completes its handle (or drops it), with the same error and allocation rules.
+TEST_F(JobSystemTest, ADeferredJobRunsOnlyOnTheThreadThatCompletesIt) {
+    SumJob job;
+    job.input = {7, 8};
+    JobHandle handle = pool.ScheduleDeferred(job);
+    // A queued job would be taken by the idle worker long before this: a second ordinary job
+    // scheduled after the deferred one runs to the end while the deferred one is still waiting.
+    SumJob other;
+    other.input = {1};
+    JobHandle after = pool.Schedule(other);
+    SpinUntilCompleted(after);
+    EXPECT_FALSE(handle.IsCompleted());
+    EXPECT_EQ(job.output, 0);
+    handle.Complete();
+    EXPECT_EQ(job.output, 15);
+    EXPECT_EQ(job.ranOn, std::this_thread::get_id());
+    after.Complete();
+
+    {
+        SumJob dropped;
+        dropped.input = {2, 3};
+        { JobHandle h = pool.ScheduleDeferred(dropped); }
+        EXPECT_EQ(dropped.output, 5) << "dropping the handle ran the job";
+    }
+
+    struct Throwing : IJob {
+        void Execute() override { throw std::runtime_error("deferred boom"); }
+    } throwing;
+    JobHandle failing = pool.ScheduleDeferred(throwing);
+    EXPECT_THROW(failing.Complete(), std::runtime_error);
+
+    AllocationCounter allocations;
+    for (int i = 0; i < 50; ++i) {
+        JobHandle h = pool.ScheduleDeferred(job);
+        h.Complete();
+    }
+    EXPECT_EQ(allocations.Count(), 0);
+}
+
 TEST_F(JobSystemTest, AJobMayWaitForAJobItScheduled) {
     // With one worker the inner job can only run because the waiting job runs it itself.
     int inner = 0;
@@ -297,6 +337,7 @@ TEST(JobSystemShutdownTest, SchedulingAfterShutdownFails) {
     EXPECT_THROW(pool.Schedule([] {}), InvalidOperationError);
     SumJob job;
     EXPECT_THROW(pool.Schedule(job), InvalidOperationError);
+    EXPECT_THROW(pool.ScheduleDeferred(job), InvalidOperationError);
 }
 
 TEST(JobSystemShutdownTest, AJobCannotShutDownItsOwnPool) {

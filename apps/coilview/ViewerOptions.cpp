@@ -1,18 +1,17 @@
 #include "ViewerOptions.h"
 
-#include <cstdlib>
 #include <sstream>
+
+#include "app/NumberOption.h"
 
 namespace coilview {
 namespace {
 
+// Camera coordinates: far past any level, far from where a float loses the track's scale.
+constexpr double kMaxCoordinate = 1e6;
+
 float Number(const std::string& text, const std::string& what) {
-    char* end = nullptr;
-    float v = std::strtof(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size()) {
-        throw std::invalid_argument(what + ": \"" + text + "\" is not a number");
-    }
-    return v;
+    return static_cast<float>(game::FiniteNumber(what, text, -kMaxCoordinate, kMaxCoordinate));
 }
 
 glm::vec3 Vector(const std::string& text, const std::string& what) {
@@ -46,19 +45,14 @@ ViewerOptions ViewerOptions::Parse(const std::vector<std::string>& args) {
         } else if (a == "--assets") {
             o.assetRoot = value();
         } else if (a == "--frames") {
-            o.frames = static_cast<int>(Number(value(), "--frames"));
-            if (o.frames < 1)
-                throw std::invalid_argument("--frames must be at least 1");
+            o.frames = static_cast<int>(game::WholeNumber(a, value(), 1, 1000000));
         } else if (a == "--size") {
             const std::string& s = value();
             auto x = s.find('x');
             if (x == std::string::npos)
                 throw std::invalid_argument("--size: expected WxH, got \"" + s + "\"");
-            o.width = static_cast<int>(Number(s.substr(0, x), "--size"));
-            o.height = static_cast<int>(Number(s.substr(x + 1), "--size"));
-            if (o.width < 1 || o.height < 1 || o.width > 8192 || o.height > 8192) {
-                throw std::invalid_argument("--size: each side must be 1 to 8192 pixels");
-            }
+            o.width = static_cast<int>(game::WholeNumber(a, s.substr(0, x), 1, 8192));
+            o.height = static_cast<int>(game::WholeNumber(a, s.substr(x + 1), 1, 8192));
         } else if (a == "--camera") {
             const std::string& s = value();
             auto colon = s.find(':');

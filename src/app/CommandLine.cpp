@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "app/NumberOption.h"
+
 namespace game {
 namespace {
 
@@ -9,32 +11,6 @@ const std::string& Value(const std::vector<std::string>& args, std::size_t& i) {
     if (i + 1 >= args.size())
         throw std::invalid_argument(args[i] + " needs a value");
     return args[++i];
-}
-
-double Number(const std::string& option, const std::string& text) {
-    std::size_t used = 0;
-    double v = 0;
-    try {
-        v = std::stod(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || text.empty())
-        throw std::invalid_argument(option + ": not a number: " + text);
-    return v;
-}
-
-long long Integer(const std::string& option, const std::string& text) {
-    std::size_t used = 0;
-    long long v = 0;
-    try {
-        v = std::stoll(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || text.empty())
-        throw std::invalid_argument(option + ": not a whole number: " + text);
-    return v;
 }
 
 }  // namespace
@@ -48,13 +24,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") {
             c.dataDir = Value(args, i);
         } else if (a == "--seconds") {
-            c.seconds = Number(a, Value(args, i));
-            if (c.seconds < 0)
-                throw std::invalid_argument("--seconds must not be negative");
+            c.seconds = FiniteNumber(a, Value(args, i), 0.0, MAX_SECONDS);
         } else if (a == "--frames") {
-            c.frames = Integer(a, Value(args, i));
-            if (c.frames < 0)
-                throw std::invalid_argument("--frames must not be negative");
+            c.frames = WholeNumber(a, Value(args, i), 0, MAX_FRAMES);
         } else if (a == "--input") {
             c.inputFile = Value(args, i);
         } else if (a == "--events") {
@@ -62,10 +34,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             c.screenshot = Value(args, i);
         } else if (a == "--level") {
-            long long n = Integer(a, Value(args, i));
-            if (n < 0 || n > 1000000)
-                throw std::invalid_argument("--level must be a level index from 0");
-            c.level = static_cast<int>(n);
+            c.level = static_cast<int>(WholeNumber(a, Value(args, i), 0, MAX_LEVEL));
         } else if (a == "--play-level") {
             c.playLevel = Value(args, i);
         } else if (a == "--size") {
@@ -73,12 +42,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             std::size_t x = v.find('x');
             if (x == std::string::npos)
                 throw std::invalid_argument("--size: expected WIDTHxHEIGHT, got " + v);
-            long long w = Integer(a, v.substr(0, x));
-            long long h = Integer(a, v.substr(x + 1));
-            if (w < 16 || h < 16 || w > 8192 || h > 8192)
-                throw std::invalid_argument("--size: each side must be 16 to 8192 pixels");
-            c.width = static_cast<int>(w);
-            c.height = static_cast<int>(h);
+            c.width = static_cast<int>(WholeNumber(a, v.substr(0, x), MIN_SIDE, MAX_SIDE));
+            c.height = static_cast<int>(WholeNumber(a, v.substr(x + 1), MIN_SIDE, MAX_SIDE));
         } else if (a == "--assets") {
             c.assetsDir = Value(args, i);
         } else if (a == "--help" || a == "-h") {

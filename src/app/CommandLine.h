@@ -7,6 +7,14 @@
 namespace game {
 
 struct CommandLine {
+    // The ranges the number options accept: a run of at most about 115 days of game time, a
+    // level index far past any level list, a frame a phone or a monitor could show.
+    static constexpr double MAX_SECONDS = 1e7;
+    static constexpr long long MAX_FRAMES = 600000000;
+    static constexpr long long MAX_LEVEL = 1000000;
+    static constexpr long long MIN_SIDE = 16;
+    static constexpr long long MAX_SIDE = 8192;
+
     bool headless = false;
     std::string dataDir;     // empty: the default data directory
     double seconds = -1.0;   // stop after this much game time (< 0: no limit)

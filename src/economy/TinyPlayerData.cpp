@@ -1,7 +1,14 @@
 #include "economy/TinyPlayerData.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "economy/PlayerDataCommit.h"
 #include "economy/PlayerStore.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Log.h"
+#include "platform/core/SaturatingMath.h"
 
 namespace game {
 
@@ -16,8 +23,14 @@ int ReadInt(const char* key, int def) {
     return PlayerStore::Get().GetInt(key, def);
 }
 
+// Inside an open commit the value waits for the commit's one save.
 void WriteInt(const char* key, int value) {
     auto& store = PlayerStore::Get();
+    if (PlayerDataCommit::IsOpen()) {
+        PlayerDataCommit::Remember(key, PlayerDataCommit::Kind::Int);
+        store.SetInt(key, value);
+        return;
+    }
     store.SetInt(key, value);
     PlayerStore::Commit();
 }
@@ -28,8 +41,32 @@ std::string ReadString(const char* key) {
 
 void WriteString(const char* key, const std::string& value) {
     auto& store = PlayerStore::Get();
+    if (PlayerDataCommit::IsOpen()) {
+        PlayerDataCommit::Remember(key, PlayerDataCommit::Kind::String);
+        store.SetString(key, value);
+        return;
+    }
     store.SetString(key, value);
     PlayerStore::Commit();
+}
+
+// Upgrade levels start at 0 and only go up, one purchase at a time: a stored value outside
+// 0 … MAX_UPGRADE_LEVEL was not written by the game. It is read as the nearest bound (so it
+// can index no price table before its start, nor overflow the sums made with it), and the
+// first such read of each value is logged.
+int ReadUpgradeLevel(const char* key) {
+    const int stored = ReadInt(key, 0);
+    const int level = std::clamp(stored, 0, TinyPlayerData::MAX_UPGRADE_LEVEL);
+    static std::string reported;
+    if (level != stored) {
+        std::string what = fmt::format("{}={}", key, stored);
+        if (reported.find(what) == std::string::npos) {
+            platform::Log::Warning("player data: \"{}\" holds {}, outside 0 … {}; read as {}", key,
+                                   stored, TinyPlayerData::MAX_UPGRADE_LEVEL, level);
+            reported += what + ";";
+        }
+    }
+    return level;
 }
 
 }  // namespace
@@ -48,13 +85,13 @@ void TinyPlayerData::SetCoins(int value) {
     WriteInt(COINS_KEY, value);
 }
 int TinyPlayerData::LengthLevel() {
-    return ReadInt(LENGTH_LEVEL_KEY, 0);
+    return ReadUpgradeLevel(LENGTH_LEVEL_KEY);
 }
 void TinyPlayerData::SetLengthLevel(int value) {
     WriteInt(LENGTH_LEVEL_KEY, value);
 }
 int TinyPlayerData::InComeLevel() {
-    return ReadInt(INCOME_LEVEL_KEY, 0);
+    return ReadUpgradeLevel(INCOME_LEVEL_KEY);
 }
 void TinyPlayerData::SetInComeLevel(int value) {
     WriteInt(INCOME_LEVEL_KEY, value);
@@ -123,7 +160,8 @@ void TinyPlayerData::SetIsMusicEnabled(bool value) {
 
 void TinyPlayerData::AddCoins(int amount) {
     const int before = Coins();
-    SetCoins(before + amount);
+    // A balance held at the int limits stays there rather than wrapping to its opposite.
+    SetCoins(platform::SaturatingAdd(before, amount));
     const int balance = Coins();
     if (OnCurrencyChanged.HasSubscribers())
         OnCurrencyChanged.Invoke(balance);
@@ -132,13 +170,13 @@ void TinyPlayerData::AddCoins(int amount) {
 }
 
 void TinyPlayerData::UpgradeLength() {
-    SetLengthLevel(LengthLevel() + 1);
+    SetLengthLevel(std::min(LengthLevel() + 1, MAX_UPGRADE_LEVEL));
     if (OnLengthUpgraded.HasSubscribers())
         OnLengthUpgraded.Invoke(LengthLevel());
 }
 
 void TinyPlayerData::UpgradeIncome() {
-    SetInComeLevel(InComeLevel() + 1);
+    SetInComeLevel(std::min(InComeLevel() + 1, MAX_UPGRADE_LEVEL));
     if (OnIncomeUpgraded.HasSubscribers())
         OnIncomeUpgraded.Invoke(InComeLevel());
 }

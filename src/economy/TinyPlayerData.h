@@ -34,6 +34,9 @@ public:
     static constexpr const char* MUSIC_ENABLED_KEY = "IsMusicEnabled";
 
     static constexpr int LEVEL_LEFT_TO_NEXT_STYLE_DEFAULT = 5;
+    // Upgrade levels read back are held in 0 … this (far past any price table, far from the
+    // int limits): the saved value is outside data and may have been tampered with.
+    static constexpr int MAX_UPGRADE_LEVEL = 100000;
 
     static int Coins();
     static void SetCoins(int value);

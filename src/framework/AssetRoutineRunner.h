@@ -15,6 +15,10 @@ public:
     platform::RoutineHandle StartCoroutine(platform::Routine routine) override {
         return Routines().StartCoroutine(std::move(routine));
     }
+    platform::RoutineHandle StartCoroutine(platform::Routine routine,
+                                           const platform::Lifetime& boundTo) override {
+        return Routines().StartCoroutine(std::move(routine), boundTo);
+    }
     void StopCoroutine(platform::RoutineHandle handle) override {
         Routines().StopCoroutine(handle);
     }

@@ -76,6 +76,11 @@ platform::RoutineHandle GameBootstrapper::StartCoroutine(platform::Routine routi
     return Routines().StartCoroutine(std::move(routine));
 }
 
+platform::RoutineHandle GameBootstrapper::StartCoroutine(platform::Routine routine,
+                                                         const platform::Lifetime& boundTo) {
+    return Routines().StartCoroutine(std::move(routine), boundTo);
+}
+
 void GameBootstrapper::StopCoroutine(platform::RoutineHandle handle) {
     Routines().StopCoroutine(handle);
 }

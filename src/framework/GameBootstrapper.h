@@ -28,6 +28,8 @@ public:
 
     void Init() override {}
     platform::RoutineHandle StartCoroutine(platform::Routine routine) override;
+    platform::RoutineHandle StartCoroutine(platform::Routine routine,
+                                           const platform::Lifetime& boundTo) override;
     void StopCoroutine(platform::RoutineHandle handle) override;
     void StopAllCoroutines() override;
 

@@ -44,6 +44,11 @@ void GameService::StartGame() {
     }
 }
 
+void GameService::CheckPlayerAliveAtStart() {
+    if (_playing && _player.IsPlayerDead())
+        OnPlayerLose_Handler();
+}
+
 void GameService::StopGame() {
     _input.EnableInput(false);
     _enemies.SetEnemiesActive(false);

@@ -25,6 +25,10 @@ public:
 
     void LoadGame();
     void StartGame();
+    // A snake that died before play began (a gate at the spawn, on the menu) loses the attempt
+    // it starts: raises OnPlayerLose then. Called once the gameplay state has fully entered,
+    // so the loss follows the level start as a death in play does.
+    void CheckPlayerAliveAtStart();
     void StopGame();
     // Reloads the current level instance only (developer tools).
     void ResetLevel();

@@ -25,6 +25,10 @@ public:
 class ICoroutineRunnerService : public virtual IService {
 public:
     virtual platform::RoutineHandle StartCoroutine(platform::Routine routine) = 0;
+    // For a routine acting on an object that the runner does not own (a controller, a
+    // trigger): it ends when `boundTo` ends, so it never resumes on a freed object.
+    virtual platform::RoutineHandle StartCoroutine(platform::Routine routine,
+                                                   const platform::Lifetime& boundTo) = 0;
     virtual void StopCoroutine(platform::RoutineHandle handle) = 0;
     virtual void StopAllCoroutines() = 0;
 };

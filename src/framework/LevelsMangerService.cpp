@@ -1,5 +1,7 @@
 #include "framework/LevelsMangerService.h"
 
+#include <algorithm>
+
 #include "economy/TinyPlayerData.h"
 #include "framework/AssetLoading.h"
 #include "framework/AssetRoutineRunner.h"
@@ -13,6 +15,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
+#include "platform/core/SaturatingMath.h"
 #include "platform/core/Scene.h"
 
 namespace game {
@@ -30,6 +33,10 @@ void LevelsMangerService::Init() {
         platform::Log::Warning("saved level index {} is negative; starting at the first level",
                                _currentLevelIndex);
         _currentLevelIndex = 0;
+    } else if (_currentLevelIndex > MAX_LEVEL_INDEX) {
+        platform::Log::Warning("saved level index {} is past {}; playing level index {}",
+                               _currentLevelIndex, MAX_LEVEL_INDEX, MAX_LEVEL_INDEX);
+        _currentLevelIndex = MAX_LEVEL_INDEX;
     }
     _prevLevelIndex = _currentLevelIndex;
     _isDebugMode = _resourcesService.GameConfig().IsDebugMode();
@@ -136,8 +143,9 @@ void LevelsMangerService::OnGameStarted_Handler() {
 void LevelsMangerService::IncreaseLevelIndex() {
     if (_isDebugMode)
         return;
-    _currentLevelIndex += 1;
-    TinyPlayerData::SetLevelLeftToNextStyle(TinyPlayerData::LevelLeftToNextStyle() - 1);
+    _currentLevelIndex = std::min(_currentLevelIndex + 1, MAX_LEVEL_INDEX);
+    TinyPlayerData::SetLevelLeftToNextStyle(
+        platform::SaturatingSub(TinyPlayerData::LevelLeftToNextStyle(), 1));
     if (ProgressIsSaved())
         TinyPlayerData::SetInt(CURRENT_LEVEL_KEY, _currentLevelIndex);
 }

@@ -28,6 +28,9 @@ class LevelController;
 class LevelsMangerService : public IService {
 public:
     static constexpr const char* CURRENT_LEVEL_KEY = "CurrenLevelIndex";
+    // The level index never goes past this, so the level numbers shown and reported (index
+    // plus one or two) stay far from the int limits whatever the saved value says.
+    static constexpr int MAX_LEVEL_INDEX = 1000000000;
 
     LevelsMangerService(SceneObjectsService& objects, ResourcesService& resources,
                         StyleService& style)

@@ -30,6 +30,7 @@ void PlayerService::Release() {
     }
     _playerSnake = nullptr;
     _player = nullptr;
+    _playerDead = false;
 }
 
 void PlayerService::SpawnPlayer() {
@@ -71,11 +72,15 @@ void PlayerService::SpawnPlayer() {
 }
 
 void PlayerService::OnPlayerDied_Handler() {
-    // Size changes after death are not passed on.
+    // Size changes after death are not passed on. The component destroys itself right after
+    // this report: nothing may reach it through this service any more (a touch that starts
+    // play after a death on the menu would subscribe to it once it is freed).
     if (_playerSnake) {
         _playerSnake->OnLevelChanged.Unsubscribe(&_levelChangedToken);
         _playerSnake->OnPlayerDied.Unsubscribe(&_diedToken);
     }
+    _playerSnake = nullptr;
+    _playerDead = true;
 }
 
 }  // namespace game

@@ -35,9 +35,12 @@ public:
     platform::Event<platform::Node*> OnPlayerSpawned;
 
     // The current snake's root node and its player component; null before the first spawn
-    // and once its level is removed.
+    // and once its level is removed. The component removes itself once the snake has died,
+    // so PlayerSnake() is null from the death on while the body stays (Player() keeps it).
     platform::Node* Player() const { return _player; }
     ISnakePlayer* PlayerSnake() const { return _playerSnake; }
+    // The current snake died (whether or not play had started).
+    bool IsPlayerDead() const { return _playerDead; }
 
 private:
     void Release();
@@ -48,6 +51,7 @@ private:
     platform::Node* _player = nullptr;
     ISnakePlayer* _playerSnake = nullptr;
     bool _missingTemplateReported = false;
+    bool _playerDead = false;
     platform::EventToken _levelChangedToken = 0;
     platform::EventToken _diedToken = 0;
     platform::EventToken _levelRemovedToken = 0;

@@ -5,6 +5,7 @@
 #include "framework/ResourcesService.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
+#include "platform/core/SaturatingMath.h"
 
 namespace game {
 
@@ -45,13 +46,17 @@ std::string StyleService::StyleName() const {
 }
 
 int StyleService::NextIndex() const {
-    int next = TinyPlayerData::CurrentStyleID() + 1;
-    return next >= static_cast<int>(_styleCollection.Styles.size()) || next < 0 ? 0 : next;
+    // A saved index outside the collection (tampered, or a shorter collection) starts it over.
+    const int id = TinyPlayerData::CurrentStyleID();
+    if (id < 0 || id >= static_cast<int>(_styleCollection.Styles.size()) - 1)
+        return 0;
+    return id + 1;
 }
 
 void StyleService::UpdateState() {
     if (_styleCollection.Styles.empty())
         return;
+    // A count below 0 was not written by the game; it changes the style as 0 does.
     if (TinyPlayerData::LevelLeftToNextStyle() <= 0) {
         TinyPlayerData::SetLevelLeftToNextStyle(_styleCollection.LevelsToNextStyle);
         TinyPlayerData::SetCurrentStyleID(NextIndex());

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Node.h"
+#include "platform/core/SaturatingMath.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
@@ -50,7 +51,7 @@ void MultiplyMiniGame::Update() {
 }
 
 void MultiplyMiniGame::RefreshTexts() {
-    const int reward = _baseReward * CurrentMultiplierValue;
+    const int reward = platform::SaturatingMul(_baseReward, CurrentMultiplierValue);
     if (CurrentRewardValue && reward != _shownReward) {
         CurrentRewardValue->SetText(fmt::format("+{0}", reward));
         _shownReward = reward;

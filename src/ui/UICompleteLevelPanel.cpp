@@ -11,6 +11,7 @@
 #include "level/LevelController.h"
 #include "monetisation/AdsService.h"
 #include "platform/core/Node.h"
+#include "platform/core/SaturatingMath.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Tween.h"
 #include "platform/ui/RectTransform.h"
@@ -88,7 +89,8 @@ void UICompleteLevelPanel::OnShow() {
 
     LevelController* level = _levelService->CurrentLevelController();
     const int multiplier = level ? level->Multiplier() : 0;
-    _currentReward = Config().RewardForIncomeLevel(TinyPlayerData::InComeLevel()) * multiplier;
+    _currentReward = platform::SaturatingMul(
+        Config().RewardForIncomeLevel(TinyPlayerData::InComeLevel()), multiplier);
     if (_rewardEarned)
         _rewardEarned->SetText(fmt::format("+{0}", _currentReward));
     if (_miniGame)
@@ -176,7 +178,7 @@ void UICompleteLevelPanel::MultiplyAction() {
     const int multiplier = _miniGame ? _miniGame->CurrentMultiplierValue : 1;
     const glm::vec3 from =
         _multiplyButton ? _multiplyButton->GetNode().Position() : GetNode().Position();
-    LockButtonsAndPay(_currentReward * multiplier, from);
+    LockButtonsAndPay(platform::SaturatingMul(_currentReward, multiplier), from);
 }
 
 void UICompleteLevelPanel::G_NoThanks() {

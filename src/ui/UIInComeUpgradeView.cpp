@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "economy/PlayerDataCommit.h"
 #include "economy/TinyPlayerData.h"
 #include "framework/ServicesHub.h"
 #include "framework/VibrationService.h"
@@ -51,9 +52,14 @@ void UIInComeUpgradeView::G_Upgrade() {
     if (HasMoney()) {
         PlayFx();
         const int price = NextPrice();
-        TinyPlayerData::UpgradeIncome();
-        // The coin display hears the new balance through the player data's currency event.
-        TinyPlayerData::AddCoins(-price);
+        {
+            // The level and its price reach the disk together or not at all.
+            PlayerDataCommit purchase;
+            TinyPlayerData::UpgradeIncome();
+            // The coin display hears the new balance through the player data's currency event.
+            TinyPlayerData::AddCoins(-price);
+            purchase.Commit();
+        }
         if (_vibrationService)
             _vibrationService->Vibrate(VibrationPlaceType::Upgrade);
         Refresh();

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "economy/PlayerDataCommit.h"
 #include "economy/TinyPlayerData.h"
 #include "framework/PlayerService.h"
 #include "framework/ServicesHub.h"
@@ -68,9 +69,14 @@ void UILengthUpgradeView::G_Upgrade() {
     const int price = NextPrice();
     if (HasMoney()) {
         PlayFx();
-        TinyPlayerData::UpgradeLength();
-        // The coin display hears the new balance through the player data's currency event.
-        TinyPlayerData::AddCoins(-price);
+        {
+            // The level and its price reach the disk together or not at all.
+            PlayerDataCommit purchase;
+            TinyPlayerData::UpgradeLength();
+            // The coin display hears the new balance through the player data's currency event.
+            TinyPlayerData::AddCoins(-price);
+            purchase.Commit();
+        }
         Refresh();
         if (_vibrationService)
             _vibrationService->Vibrate(VibrationPlaceType::Upgrade);

@@ -4,6 +4,7 @@
 
 #include "economy/TinyPlayerData.h"
 #include "platform/core/Node.h"
+#include "platform/core/SaturatingMath.h"
 #include "platform/core/Time.h"
 
 namespace game {
@@ -17,7 +18,7 @@ void SetShown(platform::Node* node, bool shown) {
 
 void UIProgressBarItem::Init(int itemId) {
     _itemId = itemId;
-    _currentId = LEVELS_IN_BAR - TinyPlayerData::LevelLeftToNextStyle();
+    _currentId = platform::SaturatingSub(LEVELS_IN_BAR, TinyPlayerData::LevelLeftToNextStyle());
     SetShown(Current, itemId == _currentId);
     SetShown(NotStarted, itemId > _currentId);
     SetShown(Complete, itemId < _currentId);

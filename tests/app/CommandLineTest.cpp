@@ -31,11 +31,27 @@ TEST(CommandLine, RejectsBadInputWithTheOptionNamed) {
         std::vector<std::string> args;
         std::string mention;
     } cases[] = {
-        {{"--seconds"}, "--seconds"},      {{"--seconds", "abc"}, "--seconds"},
-        {{"--frames", "1.5"}, "--frames"}, {{"--level", "-2"}, "--level"},
-        {{"--bogus"}, "--bogus"},          {{"--seconds", "-1"}, "--seconds"},
-        {{"--size", "1280"}, "--size"},    {{"--size", "0x720"}, "--size"},
-        {{"--size", "wide"}, "--size"},    {{"--size", "1280x"}, "--size"},
+        {{"--seconds"}, "--seconds"},
+        {{"--seconds", "abc"}, "--seconds"},
+        {{"--frames", "1.5"}, "--frames"},
+        {{"--level", "-2"}, "--level"},
+        {{"--bogus"}, "--bogus"},
+        {{"--seconds", "-1"}, "--seconds"},
+        {{"--size", "1280"}, "--size"},
+        {{"--size", "0x720"}, "--size"},
+        {{"--size", "wide"}, "--size"},
+        {{"--size", "1280x"}, "--size"},
+        // Numbers that parse but cannot be meant: a run that never ends, a count that wraps.
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--seconds", "-nan"}, "--seconds"},
+        {{"--seconds", "inf"}, "--seconds"},
+        {{"--seconds", "1e400"}, "--seconds"},
+        {{"--seconds", "1e300"}, "--seconds"},
+        {{"--seconds", " 2"}, "--seconds"},
+        {{"--frames", "99999999999999999999"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--level", "2147483648"}, "--level"},
+        {{"--size", "4294967312x720"}, "--size"},
     };
     for (const auto& c : cases) {
         try {

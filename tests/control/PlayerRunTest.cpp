@@ -91,4 +91,39 @@ TEST(PlayerRun, SnakeEatsFoodThenFallsIntoTheHoleAndTheRunIsLost) {
     EXPECT_EQ(r.states.back(), "ResultState");
 }
 
+// A snake killed while the main menu shows (a gate at the spawn, a short saved size): the
+// touch that starts play then loses the attempt at once, and nothing reaches the snake's
+// root component, which removed itself when the snake died.
+TEST(PlayerRun, ASnakeThatDiedOnTheMenuLosesTheAttemptItsFirstTouchStarts) {
+    game::CommandLine c = testing_support::HeadlessRun(
+        "player-run-menu-death", "1.5 down 270 700\n1.6 up\n", 6.0, "Levels/Test/OpenRoad");
+    GameApp app(c);
+    auto in = [](auto* state) { return state != nullptr; };
+    auto current = [] {
+        GameBootstrapper* boot = GameBootstrapper::Instance();
+        return boot ? boot->GameStateMachine().CurrentState() : nullptr;
+    };
+    for (int frame = 0; frame < 600 && !in(dynamic_cast<MainMenuState*>(current())); ++frame)
+        app.Frame(0.0f);
+    ASSERT_TRUE(in(dynamic_cast<MainMenuState*>(current())));
+    PlayerService& players = ServicesHub::Container->Resolve<PlayerService>();
+    SnakePlayer* snake = players.Player()->GetComponent<SnakePlayer>();
+    ASSERT_NE(snake, nullptr);
+    int losses = 0;
+    GameService& game = ServicesHub::Container->Resolve<GameService>();
+    platform::EventToken lose = game.OnPlayerLose.Subscribe([&losses] { ++losses; });
+
+    snake->SnakeController()->Level().ChangeSnakeLevel(0);
+    app.Frame(0.0f);
+    EXPECT_EQ(players.Player()->GetComponent<SnakePlayer>(), nullptr) << "the snake died";
+    EXPECT_EQ(players.PlayerSnake(), nullptr);
+    EXPECT_TRUE(in(dynamic_cast<MainMenuState*>(current()))) << "no one plays yet";
+
+    while (!app.ShouldStop() && !in(dynamic_cast<ResultState*>(current())))
+        app.Frame(0.0f);
+    EXPECT_TRUE(in(dynamic_cast<ResultState*>(current()))) << "the touch started a lost attempt";
+    EXPECT_EQ(losses, 1);
+    game.OnPlayerLose.Unsubscribe(&lose);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/core/RoutineScheduler.h"
 #include "platform/physics/BoxCollider.h"
 #include "snake/body/ISnakeLevelPlane.h"
 #include "snake/body/SnakeConfig.h"
@@ -165,6 +166,30 @@ TEST(DamageRule, CutsOnceThenIgnoresHitsUntilTheInvincibilityEnds) {
     blade.SetPosition(nodes[static_cast<std::size_t>(beforeThird) - 4]->Position);
     Touch(game, blade);
     EXPECT_LT(NodeCount(c), beforeThird) << "after the wait a hit cuts again";
+}
+
+// A cut that kills a first-level snake still begins its invincibility, and the dead snake's
+// controller is freed at the end of that frame: the routine that would end the invincibility
+// belongs to it and must end with it, never resume on the freed controller.
+TEST(DamageRule, AFatalCutLeavesNoInvincibilityRoutineBehind) {
+    MenuSnake game;
+    ASSERT_TRUE(game.AtMenu());
+    SnakePlayerController& c = *game.Controller();
+    ASSERT_EQ(c.Level().CurrentSnakeLevel(), 1);
+    platform::Node& blade =
+        Volume(game, "Blade", platform::LayerType::Obstacles, c.Model().Nodes()[2]->Position);
+    blade.AddComponent<Damager>();
+    const float window = c.Config().InvincibilityAfterSlice();
+
+    Touch(game, blade);
+    ASSERT_EQ(c.Level().CurrentSnakeLevel(), 0) << "the cut killed the snake";
+    const platform::RoutineHandle invincibility = c.InvincibilityRoutine();
+    platform::RoutineRunner& runner = GameBootstrapper::Instance()->Routines();
+    ASSERT_TRUE(runner.IsRunning(invincibility));
+    game.Frames(1);
+    ASSERT_EQ(game.Player(), nullptr) << "the snake's root component and controller are gone";
+    EXPECT_FALSE(runner.IsRunning(invincibility));
+    game.Frames(static_cast<int>(window * 60.0f) + 10);
 }
 
 TEST(ContactDispatch, OnlyTheRuleOfTheTouchedLayerApplies) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 
+#include "economy/PlayerDataCommit.h"
 #include "economy/PlayerStore.h"
 #include "economy/TinyPlayerData.h"
 #include "testing/TestDirs.h"
@@ -89,6 +91,64 @@ TEST_F(TinyPlayerDataTest, BooleansReadAnyNonZeroAsTrue) {
     EXPECT_TRUE(TinyPlayerData::IsRateUsShowed());
     store->SetInt("IsTutorialCompleted_3", -1);
     EXPECT_TRUE(TinyPlayerData::GetTutorialLevelComplete(3));
+}
+
+TEST_F(TinyPlayerDataTest, TheBalanceHoldsAtTheIntLimitsInsteadOfWrapping) {
+    const struct {
+        int balance, amount, expected;
+    } cases[] = {{INT_MAX - 10, 100, INT_MAX},
+                 {INT_MAX, INT_MAX, INT_MAX},
+                 {INT_MIN + 5, -100, INT_MIN},
+                 {-200, INT_MIN, INT_MIN},
+                 {INT_MAX, -1, INT_MAX - 1}};
+    for (const auto& c : cases) {
+        TinyPlayerData::SetCoins(c.balance);
+        TinyPlayerData::AddCoins(c.amount);
+        EXPECT_EQ(TinyPlayerData::Coins(), c.expected) << c.balance << " + " << c.amount;
+    }
+}
+
+TEST_F(TinyPlayerDataTest, ACommitSavesItsWritesTogetherOrPutsThemBack) {
+    TinyPlayerData::SetCoins(300);
+    {
+        PlayerDataCommit purchase;
+        TinyPlayerData::UpgradeLength();
+        {
+            PlayerDataCommit inner;  // joins the purchase: saves nothing by itself
+            TinyPlayerData::AddCoins(-100);
+            TinyPlayerData::SetSelectedHatName("Crown");
+            inner.Commit();
+        }
+        EXPECT_EQ(TinyPlayerData::Coins(), 200) << "the values change in memory at once";
+        Reopen();
+        EXPECT_EQ(TinyPlayerData::Coins(), 300) << "but none reaches the disk before the commit";
+        EXPECT_EQ(TinyPlayerData::LengthLevel(), 0);
+    }
+    EXPECT_EQ(TinyPlayerData::Coins(), 300);
+
+    {
+        PlayerDataCommit purchase;
+        TinyPlayerData::UpgradeIncome();
+        TinyPlayerData::AddCoins(-120);
+        TinyPlayerData::SetSelectedSkinName("Tiger");
+        // Left without Commit(), as when an exception cuts a purchase short.
+    }
+    EXPECT_EQ(TinyPlayerData::InComeLevel(), 0) << "put back";
+    EXPECT_EQ(TinyPlayerData::Coins(), 300);
+    EXPECT_FALSE(store->HasKey(TinyPlayerData::SELECTED_SKIN_KEY)) << "a new key is removed";
+
+    {
+        PlayerDataCommit purchase;
+        TinyPlayerData::UpgradeIncome();
+        TinyPlayerData::AddCoins(-120);
+        purchase.Commit();
+    }
+    Reopen();
+    EXPECT_EQ(TinyPlayerData::InComeLevel(), 1);
+    EXPECT_EQ(TinyPlayerData::Coins(), 180);
+    TinyPlayerData::AddCoins(5);
+    Reopen();
+    EXPECT_EQ(TinyPlayerData::Coins(), 185) << "after the commit every write saves at once again";
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ public:
     platform::RoutineHandle StartCoroutine(platform::Routine r) override {
         return _runner.StartCoroutine(std::move(r));
     }
+    platform::RoutineHandle StartCoroutine(platform::Routine r,
+                                           const platform::Lifetime& boundTo) override {
+        return _runner.StartCoroutine(std::move(r), boundTo);
+    }
     void StopCoroutine(platform::RoutineHandle h) override { _runner.StopCoroutine(h); }
     void StopAllCoroutines() override { _runner.StopAllCoroutines(); }
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/GameComponents.h"
 #include "economy/PlayerStore.h"
@@ -42,7 +44,9 @@ inline std::string FreshStoreFile(const std::string& name) {
 class LevelServices {
 public:
     // `savedIndex` >= 0 is stored as the saved level index before the services start.
-    explicit LevelServices(const std::string& root = COILRUN_TEST_ASSETS, int savedIndex = -1)
+    // `saved`: further int values in the store before the services start (key, value).
+    explicit LevelServices(const std::string& root = COILRUN_TEST_ASSETS, int savedIndex = -1,
+                           const std::vector<std::pair<const char*, int>>& saved = {})
         : store(std::make_unique<platform::KeyValueStore>(
               platform::KeyValueStore::Open(FreshStoreFile("level-services")))),
           assets(root),
@@ -52,6 +56,8 @@ public:
         game::PlayerStore::Bind(store.get());
         if (savedIndex >= 0)
             game::TinyPlayerData::SetInt(game::LevelsMangerService::CURRENT_LEVEL_KEY, savedIndex);
+        for (const auto& [key, value] : saved)
+            game::TinyPlayerData::SetInt(key, value);
         platform::RegisterEngineComponents(assets.Components());
         game::RegisterGameComponents(assets.Components());
         assets.Components().Register<testing_support::FakeSnakePlayer>();

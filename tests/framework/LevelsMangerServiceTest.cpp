@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "framework/LevelServices.h"
 #include "level/LevelController.h"
 #include "platform/core/Errors.h"
@@ -160,6 +162,25 @@ TEST_F(LevelsMangerServiceTest, TheNewLevelTakesTheCurrentStyle) {
     EXPECT_TRUE(settings.fog);
     EXPECT_FLOAT_EQ(settings.fogStartDistance, 12.0f);
     EXPECT_FLOAT_EQ(settings.fogEndDistance, 34.0f);
+}
+
+// Saved progress is outside data: values the game never writes start a sane game instead of
+// indexing a list before its start or overflowing the counts made from them.
+TEST(LevelsMangerServiceSaved, ProgressOutsideItsRangeIsReadAsTheNearestSaneValue) {
+    LevelServices s(COILRUN_TEST_ASSETS, INT_MAX,
+                    {{TinyPlayerData::CURRENT_STYLE_ID_KEY, -5},
+                     {TinyPlayerData::LEVEL_LEFT_TO_NEXT_STYLE_KEY, 1}});
+    s.FinishLoads();
+    EXPECT_EQ(s.Levels().CurrentLevelIndex(), LevelsMangerService::MAX_LEVEL_INDEX);
+    ASSERT_NE(s.Get<StyleService>().Style(), nullptr) << "the style still loads";
+    s.Game().LoadGame();
+    s.Game().StartGame();
+    s.FinishLoads();
+    s.Levels().IncreaseLevelIndex();
+    EXPECT_EQ(s.Levels().CurrentLevelIndex(), LevelsMangerService::MAX_LEVEL_INDEX);
+    EXPECT_EQ(TinyPlayerData::LevelLeftToNextStyle(), 0);
+    s.Get<StyleService>().UpdateState();
+    EXPECT_EQ(TinyPlayerData::CurrentStyleID(), 0) << "a bad saved style starts the list over";
 }
 
 TEST(LevelsMangerServiceDebug, DebugModeReplaysTheDebugLevelAndTouchesNoCounter) {

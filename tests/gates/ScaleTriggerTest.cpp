@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -57,7 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"7 ÷2", 7, "Divide", 2, 3}, PassCase{"3 ÷2 truncates", 3, "Divide", 2, 1},
         PassCase{"10 ÷3", 10, "Divide", 3, 3}, PassCase{"2 ÷5 stops at 1", 2, "Divide", 5, 1},
         PassCase{"5 ÷1 changes nothing", 5, "Divide", 1, 5},
-        PassCase{"1 ÷2 dies", 1, "Divide", 2, 0}, PassCase{"1 ÷1 dies", 1, "Divide", 1, 0}));
+        PassCase{"1 ÷2 dies", 1, "Divide", 2, 0}, PassCase{"1 ÷1 dies", 1, "Divide", 1, 0},
+        // Operands near the int limits: the level holds at the limit instead of wrapping.
+        PassCase{"3 ×INT_MAX holds at the limit", 3, "Multiply", INT_MAX, INT_MAX},
+        PassCase{"5 +INT_MAX holds at the limit", 5, "Add", INT_MAX, INT_MAX},
+        PassCase{"3 ×INT_MIN dies without wrapping", 3, "Multiply", INT_MIN, 0},
+        PassCase{"4 -INT_MAX stops at 1", 4, "Subtract", INT_MAX, 1}));
 
 TEST(GatePass, LevelChangesAtOnceAndTheBodyFollowsGradually) {
     GateTestWorld world;

@@ -3,11 +3,14 @@
 // the length offer in a whole run of the game.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "UpgradeMenu.h"
+#include "economy/PlayerStore.h"
 #include "framework/ResourcesService.h"
 #include "framework/configs/MiscConfigs.h"
 #include "monetisation/AdsService.h"
@@ -111,6 +114,86 @@ TEST(UpgradeOffers, AThreeEntryTableAllowsTwoPurchasesThenTheOfferHides) {
     EXPECT_EQ(TinyPlayerData::Coins(), 650) << "no third purchase";
     EXPECT_EQ(TinyPlayerData::LengthLevel(), 2);
     length->OverrideConfig(nullptr);
+}
+
+// Saved upgrade levels are outside data: a value the game never writes (below 0, or past
+// every table and near the int limit) must neither index a price table outside it nor
+// overflow the level shown, and a negative length must not kill the snake at the menu.
+TEST(UpgradeOffers, SavedLevelsOutsideTheTablesReadAsTheNearestLevel) {
+    struct Case {
+        int saved;
+        bool shown;
+        const char* lengthPrice;  // the price of the first length upgrade, or of none
+        const char* incomePrice;
+    } cases[] = {{-5, true, "100", "120"},
+                 {INT_MIN, true, "100", "120"},
+                 {INT_MAX, false, "", ""},
+                 {INT_MAX - 1, false, "", ""}};
+    UpgradeMenu game("ui-upgrade-saved-outside", Wallet{50, -3, -3});
+    UILengthUpgradeView* length = game.Length();
+    UIInComeUpgradeView* income = game.InCome();
+    ASSERT_NE(length, nullptr);
+    ASSERT_NE(income, nullptr);
+    SnakeLevel* snake = game.PlayerLevel();
+    ASSERT_NE(snake, nullptr) << "a negative saved length does not kill the snake";
+    EXPECT_EQ(snake->CurrentSnakeLevel(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("saved " + std::to_string(c.saved));
+        TinyPlayerData::SetLengthLevel(c.saved);
+        TinyPlayerData::SetInComeLevel(c.saved);
+        length->GetNode().SetActive(true);
+        income->GetNode().SetActive(true);
+        length->Init();
+        income->Init();
+        EXPECT_EQ(Shown(length->GetNode()), c.shown);
+        EXPECT_EQ(Shown(income->GetNode()), c.shown);
+        EXPECT_FALSE(length->HasMoney());
+        EXPECT_FALSE(income->HasMoney());
+        if (c.shown) {
+            EXPECT_EQ(length->LvlInfo->Text(), "1\n级");
+            EXPECT_EQ(length->UpgradePrice->Text(), c.lengthPrice);
+            EXPECT_EQ(income->LvlInfo->Text(), "1\n级");
+            EXPECT_EQ(income->UpgradePrice->Text(), c.incomePrice);
+        }
+    }
+}
+
+// What reached the disk at each save of a purchase: the upgrade level and the balance read
+// back from the store file, as a run started after a kill at that moment would find them.
+std::vector<std::pair<int, int>> g_savedStates;
+const char* g_savedLevelKey = nullptr;
+
+void RecordSavedState(platform::KeyValueStore::SaveStep step) {
+    if (step != platform::KeyValueStore::SaveStep::Renamed)
+        return;
+    platform::KeyValueStore disk = platform::KeyValueStore::Open(PlayerStore::Get().Path());
+    g_savedStates.emplace_back(disk.GetInt(g_savedLevelKey, 0),
+                               disk.GetInt(TinyPlayerData::COINS_KEY, 0));
+}
+
+TEST(UpgradeOffers, ACoinPurchaseReachesTheDiskInOneSave) {
+    for (const bool lengthOffer : {true, false}) {
+        SCOPED_TRACE(lengthOffer ? "length" : "income");
+        UpgradeMenu game("ui-upgrade-one-save", Wallet{500, 0, 0});
+        UIUpgradeView* offer = lengthOffer ? static_cast<UIUpgradeView*>(game.Length())
+                                           : static_cast<UIUpgradeView*>(game.InCome());
+        ASSERT_NE(offer, nullptr);
+        g_savedLevelKey =
+            lengthOffer ? TinyPlayerData::LENGTH_LEVEL_KEY : TinyPlayerData::INCOME_LEVEL_KEY;
+        const int price = lengthOffer ? 100 : 120;
+        g_savedStates.clear();
+        platform::KeyValueStore::SetSaveHookForTests(RecordSavedState);
+        offer->CoinsState->Click();
+        platform::KeyValueStore::SetSaveHookForTests(nullptr);
+
+        ASSERT_FALSE(g_savedStates.empty()) << "the purchase was saved";
+        for (const auto& [level, coins] : g_savedStates) {
+            const bool before = level == 0 && coins == 500;
+            const bool after = level == 1 && coins == 500 - price;
+            EXPECT_TRUE(before || after) << "on disk: level " << level << ", coins " << coins;
+        }
+        EXPECT_EQ(g_savedStates.back(), std::make_pair(1, 500 - price));
+    }
 }
 
 struct CoinPurchase {

@@ -2,6 +2,7 @@
 // level with a BlobsPathGenerator (its path, spacing and food template); the tool runs the
 // generator and writes the pickups back as the row's children. Run it after editing a row's
 // path, or add a row from the command line.
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/GameComponents.h"
+#include "app/NumberOption.h"
 #include "level/authoring/FoodRows.h"
 #include "level/authoring/LevelJson.h"
 #include "level/authoring/LevelValidator.h"
@@ -40,6 +42,12 @@ std::vector<glm::vec3> ParsePoints(const std::string& text) {
         std::istringstream one(item);
         if (!(one >> p.x >> c1 >> p.y >> c2 >> p.z) || c1 != ',' || c2 != ',')
             throw std::invalid_argument("--points: \"" + item + "\" is not x,y,z");
+        // Level coordinates: a path far past any level could not be measured in floats.
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!std::isfinite(p[axis]) || std::fabs(p[axis]) > 1e6f)
+                throw std::invalid_argument("--points: \"" + item +
+                                            "\" is out of range (at most 1e6)");
+        }
         points.push_back(p);
     }
     if (points.size() < 2)
@@ -71,7 +79,7 @@ int main(int argc, char** argv) {
             } else if (arg == "--points") {
                 points = value();
             } else if (arg == "--spacing") {
-                spacing = std::stof(value());
+                spacing = static_cast<float>(game::FiniteNumber(arg, value(), 0.01, 1000.0));
             } else if (arg == "--template") {
                 blobTemplate = value();
             } else if (!arg.empty() && arg[0] != '-' && level.empty()) {

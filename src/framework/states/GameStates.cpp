@@ -40,6 +40,7 @@ void GameplayState::Enter() {
         OnStateEnter.Invoke();
     if (_rateUs.IsNeedToShow())
         _rateUs.InitializeReview();
+    _gameService.CheckPlayerAliveAtStart();
 }
 
 void GameplayState::Exit() {

@@ -27,13 +27,17 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner,
-                                      const Component* component) {
-    if (!routine.Valid())
+                                      const Component* component, const Lifetime* boundTo) {
+    if (!routine.Valid() || (boundTo && !boundTo->Alive()))
         return {};
     Entry e;
     e.id = ++_lastId;
     e.owner = owner;
     e.component = component;
+    if (boundTo) {
+        e.boundTo = boundTo->Watch();
+        e.bound = true;
+    }
     e.stack.reserve(2);
     e.stack.push_back(routine.Release());
     _entries.push_back(std::move(e));
@@ -109,18 +113,18 @@ void RoutineScheduler::StopEverything() {
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     const Entry* e = FindEntry(handle);
-    return e && !e->stopped;
+    return e && !e->stopped && !e->Ended();
 }
 
 std::size_t RoutineScheduler::RunningCount(const void* owner) const {
-    return static_cast<std::size_t>(
-        std::count_if(_entries.begin(), _entries.end(),
-                      [owner](const Entry& e) { return !e.stopped && e.owner == owner; }));
+    return static_cast<std::size_t>(std::count_if(
+        _entries.begin(), _entries.end(),
+        [owner](const Entry& e) { return !e.stopped && !e.Ended() && e.owner == owner; }));
 }
 
 std::size_t RoutineScheduler::RunningCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.stopped; }));
+    return static_cast<std::size_t>(std::count_if(
+        _entries.begin(), _entries.end(), [](const Entry& e) { return !e.stopped && !e.Ended(); }));
 }
 
 void RoutineScheduler::Suspended(Routine::promise_type& p) {
@@ -163,7 +167,8 @@ bool RoutineScheduler::Advance(std::size_t index) {
     bool alive = true;
     while (true) {
         Entry& e = _entries[index];
-        if (e.stopped || e.stack.empty()) {
+        // A step may end the lifetime the routine is bound to (its object was destroyed).
+        if (e.stopped || e.stack.empty() || e.Ended()) {
             alive = false;
             break;
         }
@@ -230,6 +235,12 @@ void RoutineScheduler::Tick() {
         Entry& e = _entries[i];
         if (e.stopped || e.stack.empty())
             continue;
+        if (e.Ended()) {
+            e.stopped = true;
+            _holes = true;
+            DestroyFrames(e);
+            continue;
+        }
         bool ready = false;
         try {
             ready = Ready(e.stack.back().promise(), false);
@@ -254,6 +265,12 @@ void RoutineScheduler::TickEndOfFrame() {
         Entry& e = _entries[i];
         if (e.stopped || e.stack.empty())
             continue;
+        if (e.Ended()) {
+            e.stopped = true;
+            _holes = true;
+            DestroyFrames(e);
+            continue;
+        }
         if (Ready(e.stack.back().promise(), true))
             Advance(i);
     }

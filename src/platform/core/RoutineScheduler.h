@@ -8,10 +8,13 @@
 // stage (TickEndOfFrame) for EndOfFrame. A wait that began during a tick is first tested in
 // the next tick. Stopping a routine (also the running one, also from another routine)
 // means it is never resumed again; its frame is destroyed as soon as it is not executing.
+// A routine bound to a Lifetime stops the same way once that lifetime has ended.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/Lifetime.h"
 #include "platform/core/Routine.h"
 
 namespace platform {
@@ -31,8 +34,11 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    // `owner` groups routines for StopAll; `component` (may be null) names the node in logs.
-    RoutineHandle Start(Routine routine, const void* owner, const Component* component = nullptr);
+    // `owner` groups routines for StopAll; `component` (may be null) names the node in logs;
+    // `boundTo` (may be null) is the lifetime of what the routine acts on: a routine bound to
+    // a lifetime that has already ended does not start.
+    RoutineHandle Start(Routine routine, const void* owner, const Component* component = nullptr,
+                        const Lifetime* boundTo = nullptr);
     void Stop(RoutineHandle handle);
     void StopAll(const void* owner);
     void StopEverything();
@@ -49,8 +55,11 @@ private:
         const void* owner = nullptr;
         const Component* component = nullptr;
         std::vector<Routine::Handle> stack;  // innermost last
+        std::weak_ptr<const void> boundTo;
+        bool bound = false;
         bool stopped = false;
         bool running = false;
+        bool Ended() const { return bound && boundTo.expired(); }
     };
 
     bool Ready(Routine::promise_type& p, bool endOfFrame) const;
@@ -81,6 +90,10 @@ public:
 
     RoutineHandle StartCoroutine(Routine routine) {
         return _scheduler->Start(std::move(routine), _owner, _component);
+    }
+    // A routine acting on an object that may go away before it ends: it ends with `boundTo`.
+    RoutineHandle StartCoroutine(Routine routine, const Lifetime& boundTo) {
+        return _scheduler->Start(std::move(routine), _owner, _component, &boundTo);
     }
     void StopCoroutine(RoutineHandle handle) { _scheduler->Stop(handle); }
     void StopAllCoroutines() { _scheduler->StopAll(_owner); }

@@ -35,18 +35,52 @@ vec3 CubicSecondDerivative(const vec3& p0, const vec3& c0, const vec3& c1, const
     return (6.0f * (1.0f - t)) * (c1 - 2.0f * c0 + p0) + (6.0f * t) * (p1 - 2.0f * c1 + c0);
 }
 
-float BoxDistanceSquared(const vec3& p, const vec3& lo, const vec3& hi) {
+// Squared distances are compared in double: with coordinates far from the origin (a query
+// point or an anchor at 1e20) their float squares overflow to infinity, and every edge would
+// look equally far.
+double DistanceSquared(const vec3& d) {
+    const double x = d.x, y = d.y, z = d.z;
+    return x * x + y * y + z * z;
+}
+
+// Length and direction in double for the same reason: anchors 1e20 apart are a finite
+// distance that a float square cannot hold.
+double WideLength(const vec3& v) {
+    return std::sqrt(DistanceSquared(v));
+}
+
+vec3 WideNormalize(const vec3& v) {
+    const double length = WideLength(v);
+    // The same cut-off as Normalize.
+    if (!(length > 0.00001) || !std::isfinite(length))
+        return vec3(0.0f);
+    return vec3(static_cast<float>(v.x / length), static_cast<float>(v.y / length),
+                static_cast<float>(v.z / length));
+}
+
+double BoxDistanceSquared(const vec3& p, const vec3& lo, const vec3& hi) {
     vec3 d = glm::max(glm::max(lo - p, p - hi), vec3(0.0f));
-    return glm::dot(d, d);
+    return DistanceSquared(d);
 }
 
 // Parameter of the point of segment a-b nearest to p, in 0 … 1.
 float ProjectOnEdge(const vec3& p, const vec3& a, const vec3& b) {
-    vec3 ab = b - a;
-    float len2 = glm::dot(ab, ab);
-    if (len2 <= 0.0f)
+    const vec3 ab = b - a;
+    const vec3 ap = p - a;
+    const double len2 = DistanceSquared(ab);
+    if (!(len2 > 0.0) || !std::isfinite(len2))
         return 0.0f;
-    return Clamp01(glm::dot(p - a, ab) / len2);
+    const double dot = static_cast<double>(ap.x) * ab.x + static_cast<double>(ap.y) * ab.y +
+                       static_cast<double>(ap.z) * ab.z;
+    const double f = dot / len2;
+    // Not finite only when the edge itself is (an anchor overflowed): its start stands in.
+    return std::isfinite(f) ? static_cast<float>(std::clamp(f, 0.0, 1.0)) : 0.0f;
+}
+
+// A curve parameter in 0 … 1 whatever arithmetic produced it: NaN (from overflowed
+// coordinates) reads as 0, so no table index is ever computed from it.
+float SafeParameter(float t) {
+    return t >= 0.0f ? std::min(t, 1.0f) : 0.0f;
 }
 
 }  // namespace
@@ -84,9 +118,9 @@ void BezierPath::Rebuild() {
     for (std::size_t i = 0; i < n; ++i) {
         if (!isInner(i))
             continue;
-        vec3 toNext = Normalize(anchor(i + 1) - anchor(i));
-        vec3 fromPrev = Normalize(anchor(i) - anchor(i + n - 1));
-        vec3 d = Normalize(toNext + fromPrev);
+        vec3 toNext = WideNormalize(anchor(i + 1) - anchor(i));
+        vec3 fromPrev = WideNormalize(anchor(i) - anchor(i + n - 1));
+        vec3 d = WideNormalize(toNext + fromPrev);
         // A hairpin (the path turns straight back) has no bisector; keep heading out.
         dirs[i] = d != vec3(0.0f) ? d : (toNext != vec3(0.0f) ? toNext : fromPrev);
     }
@@ -95,17 +129,17 @@ void BezierPath::Rebuild() {
         const vec3& second = _points[1];
         const vec3& last = _points[n - 1];
         const vec3& beforeLast = _points[n - 2];
-        vec3 chord = Normalize(second - first);
+        vec3 chord = WideNormalize(second - first);
         if (n == 2) {
             dirs[0] = chord;
             dirs[1] = chord;
         } else {
-            float firstChord = glm::length(second - first);
+            float firstChord = static_cast<float>(WideLength(second - first));
             vec3 secondIn = second - dirs[1] * (firstChord / 3.0f);
-            dirs[0] = Normalize(secondIn - first);
-            float lastChord = glm::length(last - beforeLast);
+            dirs[0] = WideNormalize(secondIn - first);
+            float lastChord = static_cast<float>(WideLength(last - beforeLast));
             vec3 beforeLastOut = beforeLast + dirs[n - 2] * (lastChord / 3.0f);
-            dirs[n - 1] = Normalize(last - beforeLastOut);
+            dirs[n - 1] = WideNormalize(last - beforeLastOut);
         }
     }
 
@@ -115,7 +149,7 @@ void BezierPath::Rebuild() {
         Segment& seg = segments[s];
         seg.p0 = anchor(s);
         seg.p1 = anchor(s + 1);
-        float handle = glm::length(seg.p1 - seg.p0) / 3.0f;
+        float handle = static_cast<float>(WideLength(seg.p1 - seg.p0) / 3.0);
         seg.c0 = seg.p0 + dirs[s] * handle;
         seg.c1 = seg.p1 - dirs[(s + 1) % n] * handle;
         seg.boxMin = glm::min(glm::min(seg.p0, seg.c0), glm::min(seg.c1, seg.p1));
@@ -136,7 +170,7 @@ void BezierPath::Rebuild() {
             vec3 point = k == kSamples ? seg.p1
                                        : CubicPoint(seg.p0, seg.c0, seg.c1, seg.p1,
                                                     static_cast<float>(k) / kSamples);
-            travelled += glm::length(point - samplePoints[index - 1]);
+            travelled += WideLength(point - samplePoints[index - 1]);
             samplePoints[index] = point;
             sampleDistances[index] = static_cast<float>(travelled);
         }
@@ -170,8 +204,13 @@ vec3 BezierPath::EndPoint() const {
 
 float BezierPath::MapDistance(float distance, EndOfPathInstruction rule) const {
     const float length = _sampleDistances.back();
-    if (length <= 0.0f)
+    if (!(length > 0.0f))
         return 0.0f;
+    // NaN is the start; an infinite distance (or path) is held at the end.
+    if (std::isnan(distance))
+        return 0.0f;
+    if (!std::isfinite(distance) || !std::isfinite(length))
+        return distance > 0.0f ? length : 0.0f;
     switch (rule) {
         case EndOfPathInstruction::Loop: {
             float d = std::fmod(distance, length);
@@ -211,7 +250,7 @@ BezierPath::Place BezierPath::PlaceAtDistance(float distance) const {
         std::size_t index = static_cast<std::size_t>(it - _sampleDistances.begin());
         edge = index == 0 ? 0 : std::min(index - 1, edges - 1);
         float span = _sampleDistances[edge + 1] - _sampleDistances[edge];
-        frac = span > 0.0f ? Clamp01((distance - _sampleDistances[edge]) / span) : 0.0f;
+        frac = span > 0.0f ? SafeParameter((distance - _sampleDistances[edge]) / span) : 0.0f;
     }
     std::size_t segment = edge / kSamples;
     float t = (static_cast<float>(edge % kSamples) + frac) / kSamples;
@@ -219,7 +258,7 @@ BezierPath::Place BezierPath::PlaceAtDistance(float distance) const {
 }
 
 float BezierPath::DistanceAtPlace(std::size_t segment, float t) const {
-    float scaled = Clamp01(t) * kSamples;
+    float scaled = SafeParameter(t) * kSamples;
     int k = std::min(static_cast<int>(scaled), kSamples - 1);
     float frac = scaled - static_cast<float>(k);
     std::size_t edge = segment * kSamples + static_cast<std::size_t>(k);
@@ -273,7 +312,7 @@ quat BezierPath::GetRotationAtDistance(float distance, EndOfPathInstruction rule
 
 float BezierPath::GetClosestDistanceAlongPath(const vec3& p) const {
     RequireBuilt();
-    float best = std::numeric_limits<float>::max();
+    double best = std::numeric_limits<double>::infinity();
     std::size_t bestEdge = 0;
     float bestFrac = 0.0f;
     auto scanSegment = [&](std::size_t s) {
@@ -283,7 +322,7 @@ float BezierPath::GetClosestDistanceAlongPath(const vec3& p) const {
             const vec3& b = _samplePoints[edge + 1];
             float f = ProjectOnEdge(p, a, b);
             vec3 offset = a + (b - a) * f - p;
-            float d2 = glm::dot(offset, offset);
+            double d2 = DistanceSquared(offset);
             // Of equally near edges the earlier one wins, whatever order segments are
             // scanned in.
             if (d2 < best || (d2 == best && edge < bestEdge)) {
@@ -296,9 +335,9 @@ float BezierPath::GetClosestDistanceAlongPath(const vec3& p) const {
     // Start with the segment whose box is nearest: its distance bounds the search and lets
     // most other segments be skipped on their box alone.
     std::size_t first = 0;
-    float firstBox = std::numeric_limits<float>::max();
+    double firstBox = std::numeric_limits<double>::infinity();
     for (std::size_t s = 0; s < _segments.size(); ++s) {
-        float d2 = BoxDistanceSquared(p, _segments[s].boxMin, _segments[s].boxMax);
+        double d2 = BoxDistanceSquared(p, _segments[s].boxMin, _segments[s].boxMax);
         if (d2 < firstBox) {
             firstBox = d2;
             first = s;
@@ -328,13 +367,17 @@ float BezierPath::GetClosestDistanceAlongPath(const vec3& p) const {
         vec3 d1 = CubicDerivative(seg.p0, seg.c0, seg.c1, seg.p1, t);
         vec3 d2 = CubicSecondDerivative(seg.p0, seg.c0, seg.c1, seg.p1, t);
         float slope = glm::dot(d1, d1) + glm::dot(offset, d2);
-        if (slope <= 0.0f)
+        if (!(slope > 0.0f))
             break;
-        t = Clamp(t - glm::dot(offset, d1) / slope, lo, hi);
+        const float next = t - glm::dot(offset, d1) / slope;
+        // Overflowed terms give no usable step: keep the last good parameter.
+        if (!std::isfinite(next))
+            break;
+        t = Clamp(next, lo, hi);
     }
     vec3 startOffset = CubicPoint(seg.p0, seg.c0, seg.c1, seg.p1, start) - p;
     vec3 refinedOffset = CubicPoint(seg.p0, seg.c0, seg.c1, seg.p1, t) - p;
-    if (glm::dot(refinedOffset, refinedOffset) > glm::dot(startOffset, startOffset))
+    if (!(DistanceSquared(refinedOffset) <= DistanceSquared(startOffset)))
         t = start;
     return DistanceAtPlace(segment, t);
 }

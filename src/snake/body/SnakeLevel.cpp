@@ -5,6 +5,7 @@
 
 #include "platform/core/MathHelper.h"
 #include "platform/core/Node.h"
+#include "platform/core/SaturatingMath.h"
 #include "snake/body/SnakeModel.h"
 
 namespace game {
@@ -30,7 +31,7 @@ void SnakeLevel::Initialize(int defaultLevel) {
 void SnakeLevel::ChangeSnakeLevel(bool isDelayed, int amount, bool putToQueue) {
     if (amount == 0)
         return;
-    _currentSnakeLevel = std::max(_currentSnakeLevel + amount, 0);
+    _currentSnakeLevel = std::max(platform::SaturatingAdd(_currentSnakeLevel, amount), 0);
     RefreshLength(isDelayed, amount, putToQueue);
     RefreshWidth(false);
     RefreshScaleTrigger();
@@ -69,15 +70,15 @@ void SnakeLevel::RefreshWidth(bool force) {
 
 void SnakeLevel::RefreshLength(bool isDelayed, int addedLevel, bool putToQueue) {
     const int npl = _config.LengthForOneLevel();
-    const int target = npl * _currentSnakeLevel;
-    const int c = addedLevel * npl;
+    const int target = platform::SaturatingMul(npl, _currentSnakeLevel);
+    const int c = platform::SaturatingMul(addedLevel, npl);
     if (c > 0) {
         _model.AddNodes(isDelayed, c, putToQueue);
         return;
     }
-    int d = std::abs(c);
+    int d = platform::SaturatingSub(0, c);
     // A snake held at the node cap keeps its length.
-    if (target - d >= _config.MaxNodesCount())
+    if (platform::SaturatingSub(target, d) >= _config.MaxNodesCount())
         d = 0;
     // Level 1 never shrinks below the base body plus one level; a shorter snake (after a cut)
     // gets a negative count, which the gradual path turns into growth.

@@ -4,6 +4,7 @@
 // 0 is death. Changes go to the model's length and width, the head's scale, the number plate
 // and the snake's own level trigger, and are reported through the events.
 #include "platform/core/Event.h"
+#include "platform/core/Lifetime.h"
 #include "snake/body/ISnakeHeadScaler.h"
 #include "snake/body/ISnakeLevelPlane.h"
 #include "snake/body/ISnakeLevelTrigger.h"
@@ -42,6 +43,8 @@ public:
     void SetLevelPlaneActive(bool isActive);
 
     ISnakeLevelPlane* LevelPlane() const { return _levelPlaneController; }
+    // Routines that change this level step by step end with it.
+    const platform::Lifetime& RoutineLifetime() const { return _lifetime; }
 
 private:
     void RefreshWidth(bool force);
@@ -55,6 +58,7 @@ private:
     SnakeModel& _model;
     int _currentSnakeLevel = 0;
     ISnakeLevelTrigger* _scaleTrigger = nullptr;
+    platform::Lifetime _lifetime;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/MathHelper.h"
 #include "platform/core/Node.h"
+#include "platform/core/SaturatingMath.h"
 #include "snake/body/ForwardDistanceResolver.h"
 #include "snake/body/MovementApplier.h"
 #include "snake/body/WigglingPositionEffect.h"
@@ -193,7 +194,7 @@ void SnakeModel::AddNodes(bool isDelayed, int count, bool putToQueue) {
     } else if (!isDelayed) {
         AddNodesFromEnd(count);
     } else {
-        NodesToChange += count;
+        NodesToChange = platform::SaturatingAdd(NodesToChange, count);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/assets/JsonReader.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Node.h"
+#include "platform/core/SaturatingMath.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Tween.h"
 #include "snake/body/SnakeLevel.h"
@@ -44,12 +45,12 @@ int RawChange(TriggerType type, int n, int c) {
         case TriggerType::Add:
             return n;
         case TriggerType::Subtract:
-            return -n;
+            return platform::SaturatingSub(0, n);
         case TriggerType::Multiply:
-            return c * (n - 1);
+            return platform::SaturatingMul(c, platform::SaturatingSub(n, 1));
         case TriggerType::Divide:
             // Truncates toward zero, as the gate's arithmetic does.
-            return c / n - c;
+            return platform::SaturatingSub(platform::SaturatingDiv(c, n), c);
         case TriggerType::None:
             break;
     }
@@ -114,7 +115,7 @@ void ScaleTrigger::Init(SnakeLevel& level) {
     if (_isGateTrigger && IsNegateGates()) {
         if (c == 1) {
             change = -1;
-        } else if (c + change <= 0) {
+        } else if (platform::SaturatingAdd(c, change) <= 0) {
             change = 1 - c;
         }
     }
@@ -144,7 +145,9 @@ void ScaleTrigger::Execute(bool isDelayed, bool putToQueue) {
         _snakeLevel->ChangeSnakeLevel(true, _level, putToQueue);
         return;
     }
-    _coroutineRunner->StartCoroutine(DelayedChange(_snakeLevel, _level, putToQueue));
+    // The steps act on the snake's level, which may go before they end.
+    _coroutineRunner->StartCoroutine(DelayedChange(_snakeLevel, _level, putToQueue),
+                                     _snakeLevel->RoutineLifetime());
 }
 
 platform::Routine ScaleTrigger::DelayedChange(SnakeLevel* level, int amount, bool putToQueue) {

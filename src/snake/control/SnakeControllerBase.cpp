@@ -192,7 +192,7 @@ void SnakeControllerBase::HandleDamagers(platform::Collider& other) {
         return;
     Slice(_model->FindPartIndex(node));
     _isInvincible = true;
-    _invincibilityCoroutine = _coroutineRunner.StartCoroutine(Invincibility());
+    _invincibilityCoroutine = _coroutineRunner.StartCoroutine(Invincibility(), _lifetime);
 }
 
 platform::Routine SnakeControllerBase::Invincibility() {

@@ -7,6 +7,7 @@
 
 #include "level/FoodType.h"
 #include "platform/core/Event.h"
+#include "platform/core/Lifetime.h"
 #include "platform/core/Routine.h"
 #include "platform/core/RoutineScheduler.h"
 #include "snake/control/ISnakeController.h"
@@ -64,6 +65,8 @@ public:
                      std::shared_ptr<platform::Material> bodyMat);
 
     bool IsInvincible() const { return _isInvincible; }
+    // The routine that ends the invincibility; invalid when none was started.
+    platform::RoutineHandle InvincibilityRoutine() const { return _invincibilityCoroutine; }
     IMovementApplier& MovementApplier() const { return *_movementApplier; }
     SnakeTriggers& Triggers() const { return *_triggers; }
 
@@ -126,6 +129,9 @@ private:
     std::unique_ptr<IMovementApplier> _movementApplier;
     platform::RoutineHandle _invincibilityCoroutine;
     bool _isInvincible = false;
+    // The routines this controller starts on the shared runner act on it: they end with it,
+    // whichever way it goes (a derived Dispose need not stop them).
+    platform::Lifetime _lifetime;
 
     platform::EventToken _enterTriggerToken = 0;
     platform::EventToken _nodesCountToken = 0;

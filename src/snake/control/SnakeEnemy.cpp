@@ -8,6 +8,7 @@
 #include "platform/assets/JsonReader.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Node.h"
+#include "platform/core/SaturatingMath.h"
 #include "platform/core/Scene.h"
 #include "snake/body/SnakeAppearance.h"
 #include "snake/body/SnakeLevel.h"
@@ -62,8 +63,8 @@ void SnakeEnemy::Reflect(platform::FieldVisitor& v) {
 void SnakeEnemy::ApplyOverrides(const EnemiesConfig* enemiesConfig, int lengthUpgrades) {
     if (enemiesConfig)
         _snakeConfig.OverrideWithEnemySettings(*enemiesConfig);
-    _snakeConfig.SetDefaultLevel(_snakeLevel +
-                                 (_shouldSyncLevelWithPlayerUpgrades ? lengthUpgrades : 0));
+    _snakeConfig.SetDefaultLevel(platform::SaturatingAdd(
+        _snakeLevel, _shouldSyncLevelWithPlayerUpgrades ? lengthUpgrades : 0));
     _movementConfig.SetForwardSpeed(_snakeSpeed);
     _snakeConfig.SetScaleForTheFirstLevel(_widthForFirstLevel);
     _snakeConfig.SetLengthForFirstLevel(_lengthForFirstLevel);

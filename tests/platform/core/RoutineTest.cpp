@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "TestComponents.h"
 #include "platform/core/Log.h"
 #include "platform/core/RoutineScheduler.h"
@@ -241,6 +243,86 @@ TEST_F(RoutineTest, ComponentRoutinesStopWhenDisabledOrDestroyed) {
     scene.Destroy(n);
     Frame();  // skipped already: destroyed nodes' routines stop at teardown
     EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+}
+
+// An object that routines on another's runner act on; `outside` survives it.
+struct Target {
+    Lifetime lifetime;
+    int touched = 0;
+    int* outside = nullptr;
+};
+
+Routine TouchEachFrame(Target* t) {
+    while (true) {
+        ++t->touched;
+        ++*t->outside;
+        co_await NextFrame{};
+    }
+}
+
+Routine TouchAtEndOfFrame(Target* t) {
+    while (true) {
+        ++t->touched;
+        ++*t->outside;
+        co_await EndOfFrame{};
+    }
+}
+
+Routine TouchInChild(Target* t) {
+    co_await TouchEachFrame(t);
+}
+
+Routine TouchAfterWait(Target* t) {
+    ++*t->outside;
+    co_await WaitSeconds{0.05f};
+    ++t->touched;
+    ++*t->outside;
+}
+
+TEST_F(RoutineTest, ARoutineBoundToAnObjectNeverResumesOnceTheObjectIsGone) {
+    using Make = Routine (*)(Target*);
+    const struct {
+        const char* name;
+        Make make;
+    } cases[] = {{"next frame", TouchEachFrame},
+                 {"end of frame", TouchAtEndOfFrame},
+                 {"child routine", TouchInChild},
+                 {"timed wait", TouchAfterWait}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int runnerOwner = 0;
+        RoutineRunner runner(scene.Routines(), &runnerOwner);
+        int outside = 0;
+        auto target = std::make_unique<Target>();
+        target->outside = &outside;
+        RoutineHandle h = runner.StartCoroutine(c.make(target.get()), target->lifetime);
+        ASSERT_TRUE(runner.IsRunning(h));
+        const int seen = outside;
+        target.reset();
+        EXPECT_FALSE(runner.IsRunning(h)) << "it ends with its object";
+        EXPECT_EQ(runner.RunningCount(), 0u);
+        for (int i = 0; i < 6; ++i)
+            Frame();
+        EXPECT_EQ(outside, seen) << "never resumed on the freed object";
+    }
+}
+
+TEST_F(RoutineTest, AnEndedLifetimeStopsItsRoutinesAndStartsNoMore) {
+    RoutineRunner runner(scene.Routines(), this);
+    int outside = 0, unbound = 0;
+    Target target;
+    target.outside = &outside;
+    runner.StartCoroutine(TouchEachFrame(&target), target.lifetime);
+    runner.StartCoroutine(Forever(&unbound));
+    Frame();
+    EXPECT_EQ(target.touched, 2);
+    target.lifetime.End();
+    Frame();
+    EXPECT_EQ(target.touched, 2);
+    EXPECT_EQ(unbound, 3) << "routines not bound to it run on";
+    EXPECT_FALSE(runner.StartCoroutine(TouchEachFrame(&target), target.lifetime).Valid());
+    EXPECT_EQ(target.touched, 2) << "not even its first step runs";
+    EXPECT_EQ(runner.RunningCount(), 1u);
 }
 
 }  // namespace

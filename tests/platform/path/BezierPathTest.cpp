@@ -292,6 +292,43 @@ TEST(BezierPathErrorsTest, QueriesOnAnUnbuiltPathFail) {
     EXPECT_THROW(path.GetClosestDistanceAlongPath({0, 0, 0}), InvalidOperationError);
 }
 
+// Coordinates far from the origin overflow the squares and sums of a float query. Whatever
+// the path and the point, the answer stays a distance along the path (and inside its table).
+TEST(BezierPathEdgeTest, HugeCoordinatesStillGiveADistanceAlongThePath) {
+    const float huge = 1e20f;
+    const std::vector<std::vector<glm::vec3>> paths = {
+        {{0, 0, 0}, {0, 0, huge}},
+        {{-huge, 0, 0}, {0, 0, huge}, {huge, 0, 0}},
+        {{0, 0, 0}, {0, 0, 10}, {huge, huge, huge}, {0, 0, 20}},
+        {{0, 0, 0}, {0, 0, 10}, {5, 0, 20}},
+    };
+    const glm::vec3 queries[] = {{0, 0, 0},          {0, 0, 5},
+                                 {huge, 0, 0},       {-huge, -huge, huge},
+                                 {3e38f, 0, -3e38f}, {0, 1e30f, 0}};
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        BezierPath path(paths[i]);
+        const float length = path.Length();
+        for (const glm::vec3& q : queries) {
+            SCOPED_TRACE(testing::Message()
+                         << "path " << i << ", point " << q.x << " " << q.y << " " << q.z);
+            const float d = path.GetClosestDistanceAlongPath(q);
+            EXPECT_FALSE(std::isnan(d));
+            EXPECT_GE(d, 0.0f);
+            EXPECT_LE(d, length);
+            path.GetClosestPointOnPath(q);
+        }
+    }
+    // Anchors 1e20 apart are still measured: the length is finite, the start is at 0.
+    BezierPath far({{0, 0, 0}, {0, 0, huge}});
+    EXPECT_NEAR(far.Length(), huge, huge * 1e-4f);
+    EXPECT_EQ(far.GetClosestDistanceAlongPath({0, 0, -5}), 0.0f);
+    BezierPath road({{0, 0, 0}, {0, 0, 10}, {5, 0, 20}});
+    for (float d : {std::nanf(""), INFINITY, -INFINITY}) {
+        const glm::vec3 at = road.GetPointAtDistance(d, Rule::Stop);
+        EXPECT_FALSE(std::isnan(at.x) || std::isnan(at.y) || std::isnan(at.z)) << d;
+    }
+}
+
 TEST(BezierPathEdgeTest, CoincidentAnchorsStillGiveADirection) {
     BezierPath path({{0, 0, 0}, {0, 0, 5}, {0, 0, 5}, {0, 0, 10}});
     EXPECT_NEAR(path.Length(), 10.0f, 1e-4f);

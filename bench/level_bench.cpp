@@ -2,8 +2,8 @@
 // and the crowded test level, the finger down on the menu and then sweeping across the road.
 // Counters: fps, frames of 1/60 s game time stepped per second of real time; allocs_per_frame,
 // heap allocations (every thread) per frame of play. The CPU column counts every thread of the
-// process, so it stays a fair measure of the work on a machine shared with other loads. A level that ends (won or lost) is
-// started again outside the timing, so only frames of play are counted.
+// process, so it stays a fair measure of the work on a machine shared with other loads. A level
+// that ends (won or lost) is started again outside the timing, so only frames of play are counted.
 #include <benchmark/benchmark.h>
 
 #include <fstream>

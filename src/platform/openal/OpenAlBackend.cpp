@@ -24,8 +24,8 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(std::string& why) {
         why = "no sound device opens";
         return nullptr;
     }
-    const ALCchar* spec = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    std::string deviceName = spec ? spec : "";
+    const ALCchar* specifier = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    std::string deviceName = specifier ? specifier : "";
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context)

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -155,17 +156,35 @@ TEST(KillNine, TheStoreIsAlwaysOneWholeCommittedState) {
     }
     const auto runTime = std::chrono::steady_clock::now() - started;
 
+    // Kill moments are drawn from the shortest run seen so far. The premise run may have been
+    // slowed by a loaded machine (the suite runs in parallel); a run that ends before its kill
+    // tells how long a run takes now, so the next moments land inside the run again.
+    auto shortest = std::chrono::duration_cast<std::chrono::microseconds>(runTime);
     std::mt19937 random(20261226);
-    std::uniform_int_distribution<long long> moment(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(runTime).count());
     int killed = 0, endedFirst = 0, states = 0;
     std::set<std::string> seen;
     for (int i = 0; i < kills; ++i) {
         const std::string d = PrepareDataDir("kill9-run");
+        const auto moment = std::chrono::microseconds(
+            std::uniform_int_distribution<long long>(0, shortest.count())(random));
+        const auto start = std::chrono::steady_clock::now();
         const pid_t pid = StartGame(d);
-        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-        ::kill(pid, SIGKILL);
-        const int status = Wait(pid);
+        int status = 0;
+        bool ended = false;
+        while (std::chrono::steady_clock::now() - start < moment) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                ended = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (ended) {
+            shortest = std::min(shortest, std::chrono::duration_cast<std::chrono::microseconds>(
+                                              std::chrono::steady_clock::now() - start));
+        } else {
+            ::kill(pid, SIGKILL);
+            status = Wait(pid);
+        }
         (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? killed : endedFirst)++;
 
         const std::string onDisk = ReadText(d + "/player.json");

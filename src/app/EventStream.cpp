@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analytics/AnalyticsSink.h"
+#include "economy/ShopController.h"
 #include "economy/TinyPlayerData.h"
 #include "finish/LevelFinishController.h"
 #include "framework/LevelsMangerService.h"
@@ -30,12 +31,25 @@ EventStream::EventStream(std::FILE* out) : _out(out) {
     _coinsToken = TinyPlayerData::OnCoinsChanged.Subscribe([this](int balance, int delta) {
         Emit("coins", {{"balance", balance}, {"delta", delta}});
     });
+    _purchaseToken = ShopController::OnPurchased.Subscribe(
+        [this](const ShopItemConfig& item, int price, int balance) {
+            Emit("purchase", {{"item", item.Name},
+                              {"kind", ShopItemKindName(item.Type())},
+                              {"price", price},
+                              {"balance", balance}});
+        });
+    _wearToken =
+        ShopController::OnWorn.Subscribe([this](ShopItemType kind, const std::string& item) {
+            Emit("wear", {{"item", item}, {"kind", ShopItemKindName(kind)}});
+        });
 }
 
 EventStream::~EventStream() {
     GameStateMachine::OnStateEntered().Unsubscribe(&_stateToken);
     AnalyticsSink::OnRecorded().Unsubscribe(&_analyticsToken);
     TinyPlayerData::OnCoinsChanged.Unsubscribe(&_coinsToken);
+    ShopController::OnPurchased.Unsubscribe(&_purchaseToken);
+    ShopController::OnWorn.Unsubscribe(&_wearToken);
 }
 
 void EventStream::WatchGame(ServicesHub& services) {

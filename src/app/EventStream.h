@@ -39,6 +39,8 @@ private:
     platform::EventToken _stateToken = 0;
     platform::EventToken _analyticsToken = 0;
     platform::EventToken _coinsToken = 0;
+    platform::EventToken _purchaseToken = 0;
+    platform::EventToken _wearToken = 0;
     bool _deathReported = false;
 };
 

@@ -1,5 +1,6 @@
 #include "app/GameComponents.h"
 
+#include "economy/ShopController.h"
 #include "finish/FinishComponents.h"
 #include "framework/AssetRoutineRunner.h"
 #include "framework/GameBootstrapper.h"
@@ -66,6 +67,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<PrivacyNotice>();
     registry.Register<InputHandler>();
     registry.Register<Vfx>();
+    registry.Register<ShopController>();
     // Level content.
     registry.Register<LevelController>();
     registry.Register<CollisionHandler>();

@@ -27,8 +27,10 @@ void PlayerDataCommit::Commit() {
         return;
     _done = true;
     s_open = nullptr;
+    // Through the game's save: a disk that refuses the write keeps the values in memory and
+    // retries them together later, as every other save does.
     if (!_previous.empty())
-        PlayerStore::Get().Save();
+        PlayerStore::Commit();
 }
 
 void PlayerDataCommit::Remember(std::string_view key, Kind kind) {

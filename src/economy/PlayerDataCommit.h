@@ -21,9 +21,9 @@ public:
     PlayerDataCommit(const PlayerDataCommit&) = delete;
     PlayerDataCommit& operator=(const PlayerDataCommit&) = delete;
 
-    // Saves the values written since the commit opened. A failed save throws as the store's
-    // Save() does; the values stay in memory (they are kept, not put back), so the next save
-    // writes them together.
+    // Saves the values written since the commit opened, in one save. A save the disk refuses
+    // is warned about and retried (PlayerStore::Commit); the values stay in memory (kept, not
+    // put back), so the next save writes them together.
     void Commit();
 
     // Whether writes are being held for a commit now.

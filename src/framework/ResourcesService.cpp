@@ -26,6 +26,12 @@ void ResourcesService::Init() {
     _counterConfig = LoadConfig<game::CounterNProgressBarConfig>(COUNTER_CONFIG_PATH);
 }
 
+const game::ShopConfig& ResourcesService::ShopConfig() const {
+    if (!_shopConfig)
+        _shopConfig = LoadConfig<game::ShopConfig>(SHOP_CONFIG_PATH);
+    return *_shopConfig;
+}
+
 const AssetReference* ResourcesService::LoadLevelPrefab(int levelIndex) const {
     if (!s_playLevel.empty()) {
         _playLevel.path = s_playLevel;

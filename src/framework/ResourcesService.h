@@ -4,6 +4,7 @@
 // it as present (and the player sees a game, not a crash, if one file is lost).
 #include <memory>
 
+#include "economy/ShopConfig.h"
 #include "framework/IService.h"
 #include "framework/configs/AssetReference.h"
 #include "framework/configs/EffectsConfig.h"
@@ -23,6 +24,7 @@ public:
     static constexpr const char* SCREENS_CONFIG_PATH = "Configs/ScreensConfig";
     static constexpr const char* EFFECTS_CONFIG_PATH = "Configs/EffectsConfig";
     static constexpr const char* COUNTER_CONFIG_PATH = "Configs/CounterNProgressBarConfig";
+    static constexpr const char* SHOP_CONFIG_PATH = "Configs/ShopConfig";
     static constexpr const char* PLAYER_PREFAB_PATH = "Prefabs/Game/Snake";
 
     void Init() override;
@@ -34,6 +36,8 @@ public:
     const game::CounterNProgressBarConfig& CounterNProgressBarConfig() const {
         return *_counterConfig;
     }
+    // Read on first use: only a game with a shop needs it.
+    const game::ShopConfig& ShopConfig() const;
 
     // The debug level in debug mode, else the level sequence's entry; null when none.
     const AssetReference* LoadLevelPrefab(int levelIndex) const;
@@ -46,13 +50,14 @@ public:
 
 private:
     template <class T>
-    std::shared_ptr<const T> LoadConfig(const char* path);
+    static std::shared_ptr<const T> LoadConfig(const char* path);
 
     std::shared_ptr<const game::GameConfig> _gameConfig;
     std::shared_ptr<const game::UpgradesConfig> _upgradesConfig;
     std::shared_ptr<const game::ScreensConfig> _screensConfig;
     std::shared_ptr<const game::EffectsConfig> _effectsConfig;
     std::shared_ptr<const game::CounterNProgressBarConfig> _counterConfig;
+    mutable std::shared_ptr<const game::ShopConfig> _shopConfig;
     mutable AssetReference _playLevel;
 };
 

@@ -1,10 +1,12 @@
 #include "level/HatPromoObject.h"
 
+#include "economy/ShopController.h"
 #include "framework/GameHost.h"
 #include "level/CollisionHandler.h"
 #include "level/ISnakePlayer.h"
 #include "level/PlayerContact.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 
@@ -29,6 +31,22 @@ void HatPromoObject::Reflect(platform::FieldVisitor& v) {
 void HatPromoObject::Awake() {
     if (!_collisionHandler)
         _collisionHandler = GetNode().GetComponent<CollisionHandler>();
+    ShopController::PickedHatItem = nullptr;
+}
+
+const platform::Node* HatPromoObject::ActualHat() const {
+    ShopController* shop = ShopController::Instance;
+    _currentHatItem = shop ? shop->GetActualHatConfig() : nullptr;
+    if (!_currentHatItem)
+        return nullptr;
+    try {
+        return &GameHost::Assets().LoadPrefab(_currentHatItem->Model.path);
+    } catch (const std::exception& e) {
+        platform::Log::Warning("{}: hat \"{}\" not offered: {}", GetNode().Path(),
+                               _currentHatItem->Name, e.what());
+        _currentHatItem = nullptr;
+        return nullptr;
+    }
 }
 
 void HatPromoObject::Start() {
@@ -41,6 +59,7 @@ void HatPromoObject::Start() {
         Unsubscribe();
         return;
     }
+    ShopController::IsHaveHatOnLevel = true;
     if (HatContainer) {
         platform::Node* model = GetScene()->Instantiate(*_currentHat, HatContainer);
         model->SetLocalPosition(glm::vec3(0.0f));
@@ -85,6 +104,7 @@ void HatPromoObject::OnEnter_Handler(platform::Collider& other) {
         return;
     _isListening = false;
     Unsubscribe();
+    ShopController::PickedHatItem = _currentHatItem;
     if (FX)
         FX->SetActive(false);
     platform::Node* head = player->Head();

@@ -1,8 +1,8 @@
 #pragma once
 // A hat pickup on the track that promotes a hat from the shop: while a hat is on offer its
 // model stands in the container with its glow shown, and the player's snake that runs into it
-// wears the hat for the rest of the level. With no hat to promote it shows nothing and
-// ignores the snake.
+// wears the hat for the rest of the level; after a win the hat promotion offers to keep it.
+// With no hat to promote it shows nothing and ignores the snake.
 #include "platform/assets/AssetRef.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -16,6 +16,7 @@ class Node;
 namespace game {
 
 class CollisionHandler;
+struct ShopHatItemConfig;
 
 class HatPromoObject : public platform::ComponentT<HatPromoObject> {
 public:
@@ -43,9 +44,9 @@ public:
     void OnDisable() override;
 
 protected:
-    // The model template of the hat the shop promotes on this level, or null. The shop is
-    // not part of the game yet, so there is never one to promote.
-    virtual const platform::Node* ActualHat() const { return nullptr; }
+    // The model template of the hat the shop promotes on this level, or null: the shop's
+    // next locked hat (which this remembers as the level's offer), none without a shop.
+    virtual const platform::Node* ActualHat() const;
 
 private:
     void Subscribe();
@@ -55,6 +56,7 @@ private:
     platform::Routine DestroyLater(platform::Node* node, float seconds);
 
     const platform::Node* _currentHat = nullptr;
+    mutable const ShopHatItemConfig* _currentHatItem = nullptr;
     bool _isListening = true;
     platform::EventToken _enterToken = 0;
 };

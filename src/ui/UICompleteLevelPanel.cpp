@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "economy/ShopController.h"
 #include "economy/TinyPlayerData.h"
 #include "framework/GameBootstrapper.h"
 #include "framework/LevelsMangerService.h"
@@ -19,6 +20,8 @@
 #include "platform/ui/UIText.h"
 #include "ui/LevelLabel.h"
 #include "ui/MultiplyMiniGame.h"
+#include "ui/UIGiftProgressView.h"
+#include "ui/UIPrizeUnlockPanel.h"
 
 namespace game {
 
@@ -47,7 +50,9 @@ UICompleteLevelPanel::UICompleteLevelPanel(const UICompleteLevelPanel& other)
       CoinTarget(other.CoinTarget),
       CoinCounter(other.CoinCounter),
       CoinsLayer(other.CoinsLayer),
-      FlyingCoins(other.FlyingCoins) {}
+      FlyingCoins(other.FlyingCoins),
+      PrizeProgress(other.PrizeProgress),
+      PrizePanel(other.PrizePanel) {}
 
 void UICompleteLevelPanel::ResolveServices() {
     ServicesHub& services = *ServicesHub::Container;
@@ -84,8 +89,11 @@ void UICompleteLevelPanel::OnShow() {
     if (_levelInfo)
         _levelInfo->SetText(
             fmt::format(fmt::runtime(LEVEL_LABEL_FORMAT), _levelService->CurrentLevelIndex()));
-    // No gifts exist yet: the gift progress is neither shown nor advanced.
     SetShown(PrizeView, false);
+    if (PrizePanel)
+        PrizePanel->Hide();
+    if (PrizeProgress)
+        PrizeProgress->RefreshPrizeInfo();
 
     LevelController* level = _levelService->CurrentLevelController();
     const int multiplier = level ? level->Multiplier() : 0;
@@ -200,7 +208,16 @@ void UICompleteLevelPanel::LockButtonsAndPay(int coins, const glm::vec3& coinsFr
     SetSkipInteractable(false);
     // The balance is written before the coins fly: they are only a picture of it.
     TinyPlayerData::AddCoins(coins);
-    SpawnCoins(coinsFrom, [this] { StartNextLevel(); });
+    SpawnCoins(coinsFrom, [this] { ShowTakePrizePanelOrNextLevel(); });
+}
+
+void UICompleteLevelPanel::ShowTakePrizePanelOrNextLevel() {
+    ShopController* shop = ShopController::Instance;
+    if (PrizePanel && shop && shop->IsGiftReady() && shop->GetCurrentGiftConfig()) {
+        PrizePanel->Show(*this);
+        return;
+    }
+    StartNextLevel();
 }
 
 void UICompleteLevelPanel::SpawnCoins(const glm::vec3& worldPosition,
@@ -280,6 +297,8 @@ void UICompleteLevelPanel::Reflect(platform::FieldVisitor& v) {
     v("CoinCounter", CoinCounter);
     v("CoinsLayer", CoinsLayer);
     v("FlyingCoins", FlyingCoins);
+    v("PrizeProgress", PrizeProgress);
+    v("PrizePanel", PrizePanel);
 }
 
 }  // namespace game

@@ -7,8 +7,8 @@
 // and then the next level loads. The level sequence has already advanced when the panel
 // shows, so its index is the 1-based number of the level just won.
 //
-// There are no gifts yet, so the gift-progress block stays hidden and the prize panel never
-// opens: every win goes on to the next level.
+// The gift block counts the win towards the next gift skin; once the gift is complete the
+// prize panel opens after the coins have flown instead of the next level.
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -31,6 +31,8 @@ class AdsService;
 class LevelsMangerService;
 class MultiplyMiniGame;
 class ResourcesService;
+class UIGiftProgressView;
+class UIPrizeUnlockPanel;
 struct UpgradesConfig;
 
 class UICompleteLevelPanel : public platform::ComponentT<UICompleteLevelPanel, UIPanel> {
@@ -54,6 +56,9 @@ public:
     // The coins that fly (authored, hidden while they rest), and the layer they fly in.
     platform::RectTransform* CoinsLayer = nullptr;
     std::vector<platform::RectTransform*> FlyingCoins;
+    // The gift block (on PrizeView) and the prize panel it leads to; either may be absent.
+    UIGiftProgressView* PrizeProgress = nullptr;
+    UIPrizeUnlockPanel* PrizePanel = nullptr;
 
     UICompleteLevelPanel() = default;
     // Authored fields only; services, subscriptions and the showing's state are the live one's.
@@ -67,6 +72,8 @@ public:
     void G_NoThanks();
     void MultiplyAction();
     void StartNextLevel();
+    // After the coins: the prize panel when the gift is ready, else the next level.
+    void ShowTakePrizePanelOrNextLevel();
     // Flies the coins from `worldPosition` to the coin display; onComplete when all landed.
     void SpawnCoins(const glm::vec3& worldPosition, std::function<void()> onComplete);
 

@@ -8,14 +8,21 @@
 #include "ui/UICompleteLevelPanel.h"
 #include "ui/UIFailedLevelPanel.h"
 #include "ui/UIGamePlayPanel.h"
+#include "ui/UIGiftProgressView.h"
+#include "ui/UIHatsPromoPanel.h"
 #include "ui/UIInComeUpgradeView.h"
 #include "ui/UILengthUpgradeView.h"
 #include "ui/UILevelPrrogressBarView.h"
 #include "ui/UIMainMenuPanel.h"
 #include "ui/UIMultiplierGameSlot.h"
+#include "ui/UIPrizeUnlockPanel.h"
 #include "ui/UIProgressBarItem.h"
 #include "ui/UIProgressWidth.h"
+#include "ui/UIShopButton.h"
+#include "ui/UIShopItemView.h"
+#include "ui/UIShopPanel.h"
 #include "ui/UIStateListner.h"
+#include "ui/UISwipeGalleryPage.h"
 #include "ui/UITutorialFinger.h"
 #include "ui/UIVibroButton.h"
 
@@ -39,6 +46,13 @@ void RegisterUIGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<SnakeLevelPlaneController>();
     registry.Register<UILengthUpgradeView>();
     registry.Register<UIInComeUpgradeView>();
+    registry.Register<UIShopButton>();
+    registry.Register<UIShopPanel>();
+    registry.Register<UISwipeGalleryPage>();
+    registry.Register<UIShopItemView>();
+    registry.Register<UIHatsPromoPanel>();
+    registry.Register<UIPrizeUnlockPanel>();
+    registry.Register<UIGiftProgressView>();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "ui/UIStateListner.h"
 
+#include "economy/ShopController.h"
 #include "framework/ServicesHub.h"
 #include "framework/states/GameStates.h"
 #include "platform/core/Scene.h"
@@ -46,6 +47,8 @@ void UIStateListner::OnGameplay_Handler() {
 
 void UIStateListner::OnPlayerLost_Handler() {
     CancelPendingPanel();
+    // A hat taken on a lost level is not offered: the next attempt offers it again.
+    ShopController::ClearLevelOffer();
     ScreenService* screens = Screens();
     if (!screens)
         return;
@@ -67,10 +70,26 @@ void UIStateListner::OnPlayerLost_Handler() {
 
 void UIStateListner::OnPlayerWin_Handler() {
     CancelPendingPanel();
-    if (ScreenService* screens = Screens()) {
-        screens->HideCurrentPanel();
-        screens->ShowPanelByType(UIPanelType::LEVEL_COMPLETE_PANEL, true);
+    ScreenService* screens = Screens();
+    if (!screens)
+        return;
+    screens->HideCurrentPanel();
+    // A hat offered on the level and taken by the snake: the promotion first.
+    bool promote = false;
+    if (ShopController::IsHaveHatOnLevel) {
+        promote = ShopController::PickedHatItem != nullptr;
+        if (!promote) {
+            if (ShopController* shop = ShopController::Instance)
+                shop->SkipActualHatConfig();
+        }
+        ShopController::IsHaveHatOnLevel = false;
     }
+    if (promote && screens->PanelOfType(UIPanelType::HATS_PROMO)) {
+        screens->ShowPanelByType(UIPanelType::HATS_PROMO, true);
+        return;
+    }
+    ShopController::PickedHatItem = nullptr;
+    screens->ShowPanelByType(UIPanelType::LEVEL_COMPLETE_PANEL, true);
 }
 
 }  // namespace game

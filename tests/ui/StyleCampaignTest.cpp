@@ -8,6 +8,7 @@
 #include "GameRun.h"
 #include "platform/input/Input.h"
 #include "ui/UICompleteLevelPanel.h"
+#include "ui/UIPrizeUnlockPanel.h"
 
 using namespace game;
 using ui_tests::HeadlessRun;
@@ -28,6 +29,10 @@ TEST(StyleCampaign, FourteenWinsFromAFreshStartShowThreeStylesInTurn) {
         if (auto* done = ui_tests::FindPanel<UICompleteLevelPanel>();
             done && done->IsVisible() && done->SkipButton && done->SkipButton->ActiveSelf())
             done->G_NoThanks();
+        // Every fifth win the gift prize opens: skipped, the campaign goes on.
+        if (auto* prize = ui_tests::FindPanel<UIPrizeUnlockPanel>();
+            prize && prize->IsShown() && prize->SkipButton && prize->SkipButton->ActiveSelf())
+            prize->G_Skip();
         // Each next level starts as the first did: the finger lifts and presses the menu.
         const bool inMenu = ui_tests::CurrentState() == "MainMenuState";
         if (inMenu && !pressed && loads > 1) {

@@ -213,6 +213,10 @@ LevelResult PlayLevel(const game::CommandLine& base, const std::string& level, d
                 pressed = true;
             } else if (state == "GameplayState") {
                 finger.Sway(static_cast<float>(t));
+            } else if (state == "ResultState" && t >= nextTry &&
+                       (Tap(app, "SkipHatButton") || Tap(app, "SkipPrizeButton"))) {
+                // A hat promotion before the complete panel, a gift prize after it: declined.
+                nextTry = t + 0.25;
             } else if (state == "ResultState" && t >= nextTry && !resultTaken) {
                 // The complete panel offers its skip after a delay; the failed one its restart.
                 if (Tap(app, "SkipButton")) {

@@ -8,6 +8,7 @@
 #include "snake/body/SnakeLevel.h"
 #include "snake/body/SnakePhysics.h"
 #include "snake/body/SnakeView.h"
+#include "snake/control/SnakeOutfit.h"
 #include "snake/control/SnakePlayerController.h"
 
 namespace game {
@@ -33,6 +34,8 @@ void SnakePlayer::Init() {
     _runOwner = std::move(controller);
     _controller = _runController;
     _controller->Init();
+    // The snake starts every level in what the player wears.
+    SnakeOutfit::WearSelected(*_runController);
 }
 
 SnakePlayerController* SnakePlayer::SnakeController() const {

@@ -1,0 +1,145 @@
+// The shop end to end: from a fresh data directory a win on the long finish pays enough for
+// the first unlock; the unlocked skin is worn at once, reaches the disk in the same save as
+// its price, dresses the snake of the next run, and is never sold again.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "app/EventStream.h"
+#include "app/GameApp.h"
+#include "economy/ShopController.h"
+#include "economy/TinyPlayerData.h"
+#include "framework/GameSceneReferences.h"
+#include "framework/PlayerService.h"
+#include "framework/ServicesHub.h"
+#include "platform/core/Node.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/render/MeshRenderer.h"
+#include "snake/body/SnakeView.h"
+#include "snake/control/SnakePlayer.h"
+#include "snake/control/SnakePlayerController.h"
+#include "testing/HeadlessRun.h"
+#include "ui/UICompleteLevelPanel.h"
+#include "ui/UIShopPanel.h"
+
+using namespace game;
+
+namespace {
+
+constexpr const char* kHoldFinger = "1.0 down 270 700\n";
+
+// Frames until `done` holds (or the run's time is up); false when it never did.
+template <class F>
+bool RunUntil(GameApp& app, F done) {
+    while (!app.ShouldStop()) {
+        app.Frame(0.0f);
+        if (done())
+            return true;
+    }
+    return false;
+}
+
+std::vector<nlohmann::json> EventsNamed(GameApp& app, const std::string& name) {
+    std::vector<nlohmann::json> found;
+    for (const std::string& line : app.Events()->Lines()) {
+        auto e = nlohmann::json::parse(line);
+        if (e["event"] == name)
+            found.push_back(e);
+    }
+    return found;
+}
+
+SnakePlayerController* PlayerController() {
+    platform::Node* root = ServicesHub::Container->Resolve<PlayerService>().Player();
+    SnakePlayer* player = root ? root->GetComponent<SnakePlayer>() : nullptr;
+    return player ? player->SnakeController() : nullptr;
+}
+
+bool InMainMenu(GameApp& app) {
+    auto states = EventsNamed(app, "state");
+    return !states.empty() && states.back()["name"] == "MainMenuState" && PlayerController();
+}
+
+TEST(ShopRun, AWinPaysForAnUnlockThatIsWornKeptAndNeverSoldAgain) {
+    game::CommandLine first =
+        testing_support::HeadlessRun("shop-run", kHoldFinger, 90.0, "Levels/Test/FinishLong");
+    std::string bought;
+    int balanceAfter = 0;
+    {
+        GameApp app(first);
+        UICompleteLevelPanel* panel = nullptr;
+        ASSERT_TRUE(RunUntil(app, [&] {
+            platform::Node* ui = GameSceneReferences::UiRoot();
+            panel = ui ? ui->GetComponentInChildren<UICompleteLevelPanel>(true) : nullptr;
+            return panel && panel->IsVisible() && panel->SkipButton->ActiveInHierarchy();
+        })) << "the level was won";
+        panel->G_NoThanks();
+        const std::size_t menusBefore = EventsNamed(app, "state").size();
+        ASSERT_TRUE(RunUntil(app, [&] {
+            return EventsNamed(app, "state").size() > menusBefore && InMainMenu(app);
+        })) << "the next attempt reached the menu";
+
+        ShopController& shop = *ShopController::Instance;
+        const int price = shop.GetSkinsPrice();
+        ASSERT_GE(TinyPlayerData::Coins(), price) << "one win pays for the first unlock";
+        const int coins = TinyPlayerData::Coins();
+        UIShopPanel& shopPanel = *UIShopPanel::Instance;
+        shopPanel.Show();
+        ASSERT_EQ(shopPanel.CurrentKind(), ShopItemType::Skin);
+        shopPanel.OnUIAction("G_Unlock");
+
+        auto purchases = EventsNamed(app, "purchase");
+        ASSERT_EQ(purchases.size(), 1u);
+        bought = purchases[0]["item"];
+        EXPECT_EQ(purchases[0]["kind"], "skin");
+        EXPECT_EQ(purchases[0]["price"], price);
+        balanceAfter = coins - price;
+        EXPECT_EQ(purchases[0]["balance"], balanceAfter);
+        EXPECT_EQ(TinyPlayerData::SelectedSkinName(), bought) << "worn at once";
+        auto wears = EventsNamed(app, "wear");
+        ASSERT_FALSE(wears.empty());
+        EXPECT_EQ(wears.back()["item"], bought);
+
+        const auto* skin = static_cast<const ShopSkinItemConfig*>(shop.Find(bought));
+        ASSERT_NE(skin, nullptr);
+        EXPECT_FALSE(shop.IsPurchased(shop.Find(shop.Config().DefaultSkin)) &&
+                     bought == shop.Config().DefaultSkin);
+        SnakePlayerController* snake = PlayerController();
+        ASSERT_NE(snake, nullptr);
+        EXPECT_EQ(snake->View().BodyRenderer().SharedMaterials().at(0),
+                  platform::MaterialLibrary::Current()->LoadMaterial(skin->SnakeMaterial.path))
+            << "the snake in the menu wears it too";
+        // The draw plays out and the shop closes.
+        for (int i = 0; i < 120; ++i)
+            app.Frame(0.0f);
+        shopPanel.OnUIAction("G_Close");
+    }
+
+    // The next run: a new game on the same data.
+    game::CommandLine second = first;
+    second.inputFile.clear();
+    second.seconds = 4.0;
+    GameApp app(second);
+    ASSERT_TRUE(RunUntil(app, [&] { return InMainMenu(app); }));
+    EXPECT_EQ(TinyPlayerData::Coins(), balanceAfter);
+    EXPECT_EQ(TinyPlayerData::SelectedSkinName(), bought);
+    ShopController& shop = *ShopController::Instance;
+    const auto* skin = static_cast<const ShopSkinItemConfig*>(shop.Find(bought));
+    ASSERT_TRUE(shop.IsPurchased(skin)) << "kept in the saved data";
+    SnakePlayerController* snake = PlayerController();
+    ASSERT_NE(snake, nullptr);
+    EXPECT_EQ(snake->View().BodyRenderer().SharedMaterials().at(0),
+              platform::MaterialLibrary::Current()->LoadMaterial(skin->SnakeMaterial.path))
+        << "the next run's snake wears it";
+
+    // Every later unlock is of another skin.
+    TinyPlayerData::SetCoins(1000000);
+    std::set<std::string> sold{bought};
+    while (const ShopItemConfig* next = shop.UnlockRandom(ShopItemType::Skin))
+        EXPECT_TRUE(sold.insert(next->Name).second) << next->Name << " sold twice";
+    EXPECT_EQ(sold.size() + 1, shop.Config().Skins.size()) << "all but the default were sold";
+}
+
+}  // namespace

@@ -15,6 +15,9 @@ namespace game {
 
 void UIPrizeUnlockPanel::Show(UICompleteLevelPanel& parentPanel) {
     _parentPanel = &parentPanel;
+    // The prize takes the player's choice: the level reward's skip is gone under it.
+    if (parentPanel.SkipButton)
+        parentPanel.SkipButton->SetActive(false);
     _videoRequested = false;
     _done = false;
     if (Root)

@@ -3,6 +3,7 @@
 // its price, dresses the snake of the next run, and is never sold again.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -17,11 +18,15 @@
 #include "platform/core/Node.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIText.h"
 #include "snake/body/SnakeView.h"
 #include "snake/control/SnakePlayer.h"
 #include "snake/control/SnakePlayerController.h"
 #include "testing/HeadlessRun.h"
 #include "ui/UICompleteLevelPanel.h"
+#include "ui/UIHatsPromoPanel.h"
+#include "ui/UIPrizeUnlockPanel.h"
 #include "ui/UIShopPanel.h"
 
 using namespace game;
@@ -140,6 +145,82 @@ TEST(ShopRun, AWinPaysForAnUnlockThatIsWornKeptAndNeverSoldAgain) {
     while (const ShopItemConfig* next = shop.UnlockRandom(ShopItemType::Skin))
         EXPECT_TRUE(sold.insert(next->Name).second) << next->Name << " sold twice";
     EXPECT_EQ(sold.size() + 1, shop.Config().Skins.size()) << "all but the default were sold";
+}
+
+template <class T>
+T* Find() {
+    platform::Node* ui = GameSceneReferences::UiRoot();
+    return ui ? ui->GetComponentInChildren<T>(true) : nullptr;
+}
+
+TEST(ShopRun, AHatTakenOnTheLevelIsOfferedAfterTheWinAndKeptThroughTheVideo) {
+    GameApp app(testing_support::HeadlessRun("shop-hat-promo", kHoldFinger, 60.0,
+                                             "Levels/Test/HatPromoRun"));
+    UIHatsPromoPanel* promo = nullptr;
+    ASSERT_TRUE(RunUntil(app, [&] {
+        promo = Find<UIHatsPromoPanel>();
+        return promo && promo->IsVisible() && promo->RewardedButton->Interactable();
+    })) << "the promotion follows the win";
+    ShopController& shop = *ShopController::Instance;
+    const ShopHatItemConfig* offered = ShopController::PickedHatItem;
+    ASSERT_NE(offered, nullptr);
+    EXPECT_EQ(offered, &shop.Config().Hats.front()) << "the first locked hat is offered first";
+    EXPECT_FALSE(shop.IsPurchased(offered));
+    promo->OnUIAction("G_GetHat");
+    UICompleteLevelPanel* complete = nullptr;
+    ASSERT_TRUE(RunUntil(app, [&] {
+        complete = Find<UICompleteLevelPanel>();
+        return complete && complete->IsVisible();
+    })) << "the level reward still follows";
+    EXPECT_TRUE(shop.IsPurchased(offered));
+    EXPECT_EQ(shop.WornHat(), offered);
+    EXPECT_EQ(TinyPlayerData::HatsPurchaseCounter(), 1);
+    EXPECT_EQ(ShopController::PickedHatItem, nullptr);
+    EXPECT_EQ(shop.CurrentHatIndex(), 1) << "the next level offers the next hat";
+    auto purchases = EventsNamed(app, "purchase");
+    ASSERT_EQ(purchases.size(), 1u);
+    EXPECT_EQ(purchases[0]["item"], offered->Name);
+    EXPECT_EQ(purchases[0]["kind"], "hat");
+    EXPECT_EQ(purchases[0]["price"], 0);
+}
+
+TEST(ShopRun, TheFifthWinOpensThePrizeAndTheVideoGivesTheGiftSkin) {
+    game::CommandLine run =
+        testing_support::HeadlessRun("shop-prize", kHoldFinger, 60.0, "Levels/Test/FinishLong");
+    // Not a first start, and four wins counted already.
+    std::ofstream(run.dataDir + "/player.json")
+        << R"({"GiftProgress": 4, "PurchasesJSON": "{\"Items\":[\"Meadow\"]}"})";
+    GameApp app(run);
+    UICompleteLevelPanel* complete = nullptr;
+    ASSERT_TRUE(RunUntil(app, [&] {
+        complete = Find<UICompleteLevelPanel>();
+        return complete && complete->IsVisible() && complete->SkipButton->ActiveInHierarchy();
+    }));
+    EXPECT_EQ(ShopController::GiftProgress(), 5) << "this win counted";
+    ASSERT_NE(complete->GiftPercents, nullptr);
+    complete->G_NoThanks();
+    UIPrizeUnlockPanel* prize = nullptr;
+    ASSERT_TRUE(RunUntil(app, [&] {
+        prize = Find<UIPrizeUnlockPanel>();
+        return prize && prize->IsShown() && prize->GetRewardButton->Interactable();
+    })) << "the prize opens after the coins instead of the next level";
+    EXPECT_EQ(complete->GiftPercents->Text(), "100%");
+    ShopController& shop = *ShopController::Instance;
+    const ShopSkinItemConfig* gift = shop.GetCurrentGiftConfig();
+    ASSERT_NE(gift, nullptr);
+    const std::size_t loadsBefore = EventsNamed(app, "level_loaded").size();
+    prize->OnUIAction("G_TakeGift");
+    ASSERT_TRUE(RunUntil(app, [&] {
+        return EventsNamed(app, "level_loaded").size() > loadsBefore && InMainMenu(app);
+    })) << "the next level follows the gift";
+    EXPECT_TRUE(shop.IsPurchased(gift));
+    EXPECT_EQ(TinyPlayerData::SelectedSkinName(), gift->Name);
+    EXPECT_EQ(ShopController::GiftProgress(), 0);
+    EXPECT_NE(shop.GetCurrentGiftConfig(), gift) << "the next gift is another skin";
+    EXPECT_EQ(TinyPlayerData::SkinsPurchaseCounter(), 1);
+    EXPECT_EQ(PlayerController()->View().BodyRenderer().SharedMaterials().at(0),
+              platform::MaterialLibrary::Current()->LoadMaterial(gift->SnakeMaterial.path))
+        << "the next level's snake wears the gift";
 }
 
 }  // namespace

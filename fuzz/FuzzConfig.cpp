@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "economy/ShopConfig.h"
 #include "framework/configs/EffectsConfig.h"
 #include "framework/configs/GameConfig.h"
 #include "framework/configs/MiscConfigs.h"
@@ -60,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadAs<game::EffectsConfig>(*document);
     ReadAs<game::CounterNProgressBarConfig>(*document);
     ReadAs<game::StyleConfig>(*document);
+    ReadAs<game::ShopConfig>(*document);
     ReadAs<platform::SceneList>(*document);
     try {
         setup.materials.ParseMaterial(*document, "Materials/Fuzz.json");

@@ -8,6 +8,7 @@
 #include "economy/TinyPlayerData.h"
 #include "framework/ResourcesService.h"
 #include "framework/ServicesHub.h"
+#include "platform/assets/JsonText.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 
@@ -103,7 +104,13 @@ void ShopController::Init(const ShopConfig* config) {
 }
 
 void ShopController::ReadPurchases(const std::string& json) {
-    nlohmann::json record = nlohmann::json::parse(json, nullptr, false);
+    // Saved data is outside data: bounded in size and depth before any value is built.
+    nlohmann::json record;
+    try {
+        record = platform::JsonText::Parse(json, "player data key PurchasesJSON", false);
+    } catch (const platform::DataError& e) {
+        platform::Log::Warning("{}", e.what());
+    }
     const nlohmann::json* items = nullptr;
     if (record.is_object()) {
         auto it = record.find(ITEMS_MEMBER);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "economy/ShopController.h"
 #include "economy/TinyPlayerData.h"
 #include "finish/LevelFinishController.h"
 #include "framework/GameHost.h"
@@ -56,6 +57,8 @@ void SoundService::Init() {
         TinyPlayerData::OnCurrencyChanged.Subscribe([this](int c) { OnCoinsChanged_Handler(c); });
     _lengthToken = TinyPlayerData::OnLengthUpgraded.Subscribe([this](int) { Play("purchase"); });
     _incomeToken = TinyPlayerData::OnIncomeUpgraded.Subscribe([this](int) { Play("purchase"); });
+    _shopToken = ShopController::OnPurchased.Subscribe(
+        [this](const ShopItemConfig&, int, int) { Play("purchase"); });
 
     _winToken = ResultState::OnPlayerWin.Subscribe([this] { OnPlayerWin_Handler(); });
     _loseToken = ResultState::OnPlayerLost.Subscribe([this] { Play(kFailSound); });
@@ -90,6 +93,7 @@ void SoundService::Dispose() {
     TinyPlayerData::OnCurrencyChanged.Unsubscribe(&_coinsToken);
     TinyPlayerData::OnLengthUpgraded.Unsubscribe(&_lengthToken);
     TinyPlayerData::OnIncomeUpgraded.Unsubscribe(&_incomeToken);
+    ShopController::OnPurchased.Unsubscribe(&_shopToken);
     ResultState::OnPlayerWin.Unsubscribe(&_winToken);
     ResultState::OnPlayerLost.Unsubscribe(&_loseToken);
     if (_players)

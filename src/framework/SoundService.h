@@ -72,6 +72,7 @@ private:
     platform::EventToken _coinsToken = 0;
     platform::EventToken _lengthToken = 0;
     platform::EventToken _incomeToken = 0;
+    platform::EventToken _shopToken = 0;
     platform::EventToken _winToken = 0;
     platform::EventToken _loseToken = 0;
     platform::EventToken _spawnToken = 0;

@@ -188,10 +188,12 @@ TEST_F(ShopControllerTest, UnknownSavedNamesAreSkippedAndTheRestKept) {
     EXPECT_EQ(Owned(), (std::set<std::string>{"S0", "S3", "H1"})) << "the default is always owned";
     EXPECT_EQ(shop->WornSkin(), Item("S0"));
     EXPECT_EQ(shop->WornHat(), nullptr);
-    for (const char* broken : {"not json", "[1,2]", R"({"Items":"S3"})"}) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& broken :
+         {std::string("not json"), std::string("[1,2]"), std::string(R"({"Items":"S3"})"), deep}) {
         TinyPlayerData::SetPurchasesJSON(broken);
         Reopen();
-        EXPECT_EQ(Owned(), std::set<std::string>{"S0"}) << broken;
+        EXPECT_EQ(Owned(), std::set<std::string>{"S0"}) << broken.substr(0, 20);
     }
 }
 

@@ -35,18 +35,24 @@ int PriceFrom(const std::vector<int>& table, int counter, int maxPrice) {
 }
 }  // namespace
 
+// The level's offer points into this shop's configuration: it goes with the shop.
 ShopController::~ShopController() {
-    if (Instance == this)
+    if (Instance == this) {
         Instance = nullptr;
+        ClearLevelOffer();
+    }
 }
 
 void ShopController::Awake() {
     Instance = this;
+    ClearLevelOffer();
 }
 
 void ShopController::OnDestroy() {
-    if (Instance == this)
+    if (Instance == this) {
         Instance = nullptr;
+        ClearLevelOffer();
+    }
 }
 
 bool ShopController::IsAvailable() const {

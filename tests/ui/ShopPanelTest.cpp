@@ -10,6 +10,7 @@
 #include "economy/ShopController.h"
 #include "economy/TinyPlayerData.h"
 #include "platform/core/Node.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIText.h"
 #include "ui/UIShopButton.h"
 #include "ui/UIShopItemView.h"
@@ -171,6 +172,17 @@ TEST_F(ShopPanelTest, TheMenuMarkUsesTheSkinPriceEvenWhenOnlyHatsAreLeft) {
     TinyPlayerData::AddCoins(0);
     EXPECT_FALSE(menuButton->Notification->ActiveSelf())
         << "hats are affordable, but the mark follows the skin price";
+}
+
+TEST_F(ShopPanelTest, TheVideoButtonPaysItsCoinsOnceTheVideoIsWatched) {
+    Start("video", R"(\"Meadow\")", 100);
+    Frames(2);
+    ASSERT_TRUE(panel->GetMoreCoinsButton->Interactable()) << "a video is ready";
+    EXPECT_EQ(panel->RewardedAmount->Text(), "+" + std::to_string(shop->Config().VideoCoinsAmount));
+    panel->OnUIAction("G_GetMoreCoins");
+    EXPECT_EQ(TinyPlayerData::Coins(), 100) << "nothing before the video ends";
+    Frames(150);
+    EXPECT_EQ(TinyPlayerData::Coins(), 100 + shop->Config().VideoCoinsAmount);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 //   level lost         → current panel hidden, then, after _failedPanelDelay seconds of real
 //                        time (the death's beat: its effect and pulse play over a clear
 //                        view), the level-failed panel
-//   level won          → current panel hidden, then the level-complete panel
+//   level won          → current panel hidden, then the hat promotion when the snake took the
+//                        level's promoted hat, else the level-complete panel (a hat offered
+//                        but not taken moves the shop's offer on)
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 

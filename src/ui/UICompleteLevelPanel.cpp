@@ -162,14 +162,18 @@ void UICompleteLevelPanel::G_Multiply() {
     // The pointer freezes before anything else: the value under it is what the video pays.
     if (_miniGame)
         _miniGame->StopGame();
-    if (!_adsService || !_adsService->IsCanShowRewarded())
+    if (!_adsService)
         return;
+    if (!_adsService->IsCanShowRewarded()) {
+        _adsService->ReportUnavailable(MULTIPLY_PLACEMENT);
+        return;
+    }
     SetSkipInteractable(false);
     // One request at a time: the button comes back if this video ends unpaid.
     SetMultiplyInteractable(false);
     _waitingForVideo = false;
     _videoRequested = true;
-    _adsService->ShowRewarded(MULTIPLY_PLACEMENT, [this] { MultiplyAction(); });
+    _adsService->TryShowRewarded(MULTIPLY_PLACEMENT, [this] { MultiplyAction(); });
 }
 
 void UICompleteLevelPanel::MultiplyAction() {

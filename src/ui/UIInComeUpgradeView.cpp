@@ -68,9 +68,9 @@ void UIInComeUpgradeView::G_Upgrade() {
 }
 
 void UIInComeUpgradeView::G_RewardUpgrade() {
-    if (IsFullyUpgraded() || !IsCanShowRewarded())
+    if (IsFullyUpgraded())
         return;
-    ServicesHub::Container->Resolve<AdsService>().ShowRewarded(REWARDED_PLACEMENT, [this] {
+    ServicesHub::Container->Resolve<AdsService>().TryShowRewarded(REWARDED_PLACEMENT, [this] {
         PlayFx();
         TinyPlayerData::UpgradeIncome();
         Refresh();

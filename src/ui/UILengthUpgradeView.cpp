@@ -90,9 +90,9 @@ void UILengthUpgradeView::G_Upgrade() {
 }
 
 void UILengthUpgradeView::G_RewardUpgrade() {
-    if (IsFullyUpgraded() || !IsCanShowRewarded())
+    if (IsFullyUpgraded())
         return;
-    ServicesHub::Container->Resolve<AdsService>().ShowRewarded(REWARDED_PLACEMENT, [this] {
+    ServicesHub::Container->Resolve<AdsService>().TryShowRewarded(REWARDED_PLACEMENT, [this] {
         PlayFx();
         TinyPlayerData::UpgradeLength();
         Refresh();

@@ -1,6 +1,7 @@
 #include "monetisation/AdLoadingScreen.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Node.h"
 #include "platform/ui/UIText.h"
@@ -8,7 +9,9 @@
 namespace game {
 
 void AdLoadingScreen::Show() {
-    GetNode().SetSiblingIndex(0);
+    // A canvas inside the UI root draws in sibling order, the last on top and hit first: the
+    // cover goes last, over every panel and screen made since it was.
+    GetNode().SetSiblingIndex(std::numeric_limits<int>::max());
     GetNode().SetActive(true);
 }
 

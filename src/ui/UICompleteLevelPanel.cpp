@@ -19,6 +19,9 @@
 #include "platform/ui/UIText.h"
 #include "ui/LevelLabel.h"
 #include "ui/MultiplyMiniGame.h"
+#include "ui/StringEx.h"
+#include "ui/UICoinDataView.h"
+#include "ui/UIFxController.h"
 
 namespace game {
 
@@ -71,6 +74,8 @@ void UICompleteLevelPanel::OnShow() {
     ResolveServices();
     _paid = false;
     _videoRequested = false;
+    if (UICoinDataView* counter = UICoinDataView::Instance())
+        counter->Show();
     RefreshCoinCounter();
     for (platform::RectTransform* coin : FlyingCoins)
         SetShown(coin ? &coin->GetNode() : nullptr, false);
@@ -209,6 +214,19 @@ void UICompleteLevelPanel::LockButtonsAndPay(int coins, const glm::vec3& coinsFr
 
 void UICompleteLevelPanel::SpawnCoins(const glm::vec3& worldPosition,
                                       std::function<void()> onComplete) {
+    // The shared counter and its coin flight; the panel's own coins only where there are none.
+    UIFxController* fx = UIFxController::Instance();
+    UICoinDataView* counter = UICoinDataView::Instance();
+    if (fx && counter && counter->Icon) {
+        fx->TransferCurrency(
+            worldPosition, counter->Icon->GetNode().Position(), 0.0f, 0.0f,
+            [] {
+                if (UICoinDataView* c = UICoinDataView::Instance())
+                    c->OnCurrencyChanged_Handler();
+            },
+            std::move(onComplete));
+        return;
+    }
     platform::Scene* scene = GetScene();
     std::vector<platform::RectTransform*> coins;
     for (platform::RectTransform* coin : FlyingCoins) {
@@ -250,7 +268,7 @@ void UICompleteLevelPanel::SpawnCoins(const glm::vec3& worldPosition,
 
 void UICompleteLevelPanel::RefreshCoinCounter() {
     if (CoinCounter)
-        CoinCounter->SetText(fmt::format("{0}", TinyPlayerData::Coins()));
+        CoinCounter->SetText(StringEx::Kilo(TinyPlayerData::Coins()));
 }
 
 void UICompleteLevelPanel::StartNextLevel() {

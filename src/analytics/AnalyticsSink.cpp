@@ -8,8 +8,9 @@ namespace {
 std::FILE* g_file = nullptr;
 }
 
-platform::Event<const std::string&, const nlohmann::json&>& AnalyticsSink::OnRecorded() {
-    static platform::Event<const std::string&, const nlohmann::json&> e;
+platform::Event<const std::string&, const std::string&, const AnalyticsParams&>&
+AnalyticsSink::OnRecorded() {
+    static platform::Event<const std::string&, const std::string&, const AnalyticsParams&> e;
     return e;
 }
 
@@ -28,16 +29,21 @@ void AnalyticsSink::Close() {
     g_file = nullptr;
 }
 
-void AnalyticsSink::Record(const std::string& name, const nlohmann::json& params) {
+void AnalyticsSink::Record(const std::string& sdk, const std::string& name,
+                           const AnalyticsParams& params) {
+    platform::Log::Info("analytics [{}] {} {}", sdk, name, params.dump());
     if (g_file) {
-        nlohmann::json line = {
-            {"time", platform::Time::WallClock()}, {"name", name}, {"params", params}};
+        // The wall clock only stamps the file for whoever reads it later; no rule reads it.
+        AnalyticsParams line = {{"time", platform::Time::WallClock()},
+                                {"sdk", sdk},
+                                {"name", name},
+                                {"params", params}};
         std::string text = line.dump() + "\n";
         std::fwrite(text.data(), 1, text.size(), g_file);
         std::fflush(g_file);
     }
     if (OnRecorded().HasSubscribers())
-        OnRecorded().Invoke(name, params);
+        OnRecorded().Invoke(sdk, name, params);
 }
 
 }  // namespace game

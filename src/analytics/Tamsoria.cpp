@@ -5,7 +5,11 @@
 #include <cmath>
 #include <ctime>
 
-#include "analytics/AnalyticsSink.h"
+#include "analytics/AnalyticsSdk.h"
+#include "analytics/GameStatsEvents.h"
+#include "analytics/MediationImpressionEvents.h"
+#include "analytics/QuorvixEvents.h"
+#include "analytics/RoasEvents.h"
 #include "economy/PlayerStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -48,18 +52,39 @@ void Tamsoria::ShowRewardVideo(const std::string& placement) {
     }
 }
 
-void Tamsoria::NotifyLevelStart(int level, const std::string& data) {
-    nlohmann::json params = {{"level", level}};
-    if (!data.empty())
-        params["data"] = data;
-    game::AnalyticsSink::Record("level_start", params);
+void Tamsoria::NotifyLevelStart(int level, const game::AnalyticsParams& data) {
+    game::QuorvixEvents::NotifyLevelStart(level, data);
 }
 
-void Tamsoria::NotifyLevelCompleted(int level, bool completed, const std::string& data) {
-    nlohmann::json params = {{"level", level}, {"completed", completed}};
-    if (!data.empty())
-        params["data"] = data;
-    game::AnalyticsSink::Record("level_completed", params);
+void Tamsoria::NotifyLevelCompleted(int level, bool completed, const game::AnalyticsParams& data) {
+    game::QuorvixEvents::NotifyLevelCompleted(level, completed, data);
+}
+
+namespace {
+class MediationForwarding final : public game::IRewardedVideoSource::Listener {
+public:
+    void OnRewardedOpened() override { game::QuorvixEvents::RewardedAdOpened(); }
+    void OnRewardedShowFail(const game::AdError& error) override {
+        game::QuorvixEvents::RewardedAdShowFailed(error);
+    }
+    void OnRewardedEvent(const std::string& placement) override {
+        game::GameStatsEvents::RewardedVideoAdRewardedEvent(placement);
+        game::QuorvixEvents::RewardedAdSucceeded();
+    }
+    void OnRewardedClicked(const std::string& placement) override {
+        game::GameStatsEvents::RewardedVideoAdClickedEvent(placement);
+    }
+    void OnRewardedClosed() override { game::GameStatsEvents::RewardedVideoAdClosedEvent(); }
+    void OnImpression(const game::ImpressionData& impression) override {
+        game::MediationImpressionEvents::SendImpressionSuccessEvent(impression);
+        game::RoasEvents::SendRoasEvent(impression);
+    }
+};
+}  // namespace
+
+game::IRewardedVideoSource::Listener& Tamsoria::MediationCallbacks() {
+    static MediationForwarding forwarding;
+    return forwarding;
 }
 
 void Tamsoria::SetConsentPrompt(ConsentPrompt prompt) {
@@ -94,6 +119,7 @@ void Tamsoria::NotifyGameSceneReady() {
     if (s_initialized)
         return;
     s_initialized = true;
+    game::QuorvixEvents::Initialize();
     LogInfo("initialized, sdk " + GetSdkVersion());
     if (OnInitialized.HasSubscribers())
         OnInitialized.Invoke();
@@ -103,6 +129,8 @@ void Tamsoria::ResetForTests() {
     s_initialized = false;
     s_prompt = nullptr;
     RewardPlacement.clear();
+    game::QuorvixEvents::ResetForTests();
+    game::AnalyticsSdk::ClearAll();
     RewardVideoPresenter = nullptr;
     OnInitialized.Clear();
     OnPrivacyAccepted.Clear();

@@ -2,10 +2,13 @@
 // The publisher's facade, as far as the game uses it. The publisher SDK itself cannot run
 // here; this build stands in for it: privacy consent is asked once (remembered in the
 // player store) through a prompt the host supplies, initialisation completes as soon as the
-// game scene exists, and level notifications go to the analytics sink.
+// game scene exists, and level notifications and the mediation layer's rewarded-video and
+// impression callbacks go to the reporting classes, whose SDKs are local sinks.
 #include <functional>
 #include <string>
 
+#include "analytics/AnalyticsSink.h"
+#include "monetisation/IRewardedVideoSource.h"
 #include "platform/core/Event.h"
 
 namespace TamsoriaSDK {
@@ -20,8 +23,10 @@ public:
     static std::string RewardPlacement;
 
     static void ShowRewardVideo(const std::string& placement);
-    static void NotifyLevelStart(int level, const std::string& data = {});
-    static void NotifyLevelCompleted(int level, bool completed, const std::string& data = {});
+    // Forwarded to the publisher library's level reports (`data` null for none).
+    static void NotifyLevelStart(int level, const game::AnalyticsParams& data = nullptr);
+    static void NotifyLevelCompleted(int level, bool completed,
+                                     const game::AnalyticsParams& data = nullptr);
     static void LogInfo(const std::string& text);
     static void LogError(const std::string& text);
     static std::string GetSdkVersion() { return "1.5.2"; }
@@ -41,6 +46,11 @@ public:
     static void NotifyGameSceneReady();
     // The mediation stand-in asks this to show a rewarded video (set by the ads service).
     static std::function<void(const std::string&)> RewardVideoPresenter;
+
+    // The facade's subscription to the mediation layer: opened, show failed, rewarded,
+    // clicked, closed and impression reach the reporting classes from here. The ads service
+    // adds it to every video source it starts.
+    static game::IRewardedVideoSource::Listener& MediationCallbacks();
 
     static bool IsPrivacyAccepted();
     static void ResetForTests();

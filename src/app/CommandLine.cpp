@@ -44,6 +44,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 throw std::invalid_argument("--size: expected WIDTHxHEIGHT, got " + v);
             c.width = static_cast<int>(WholeNumber(a, v.substr(0, x), MIN_SIDE, MAX_SIDE));
             c.height = static_cast<int>(WholeNumber(a, v.substr(x + 1), MIN_SIDE, MAX_SIDE));
+        } else if (a == "--ads") {
+            const std::string& v = Value(args, i);
+            if (v != "ok" && v != "unavailable" && v != "fail")
+                throw std::invalid_argument("--ads: expected ok, unavailable or fail, got " + v);
+            c.ads = v;
+        } else if (a == "--ad-seconds") {
+            c.adSeconds = FiniteNumber(a, Value(args, i), 0.0, MAX_AD_SECONDS);
         } else if (a == "--assets") {
             c.assetsDir = Value(args, i);
         } else if (a == "--help" || a == "-h") {
@@ -70,6 +77,8 @@ std::string CommandLine::Usage() {
            "  --level N            start at level index N (the saved index is untouched)\n"
            "  --play-level PATH    play this level asset on every load\n"
            "  --size WxH           window or offscreen frame size in pixels (default 540x960)\n"
+           "  --ads MODE           the local video: ok, unavailable or fail (default: config)\n"
+           "  --ad-seconds S       how long the local video plays, in game seconds\n"
            "  --assets DIR         the asset root (default: found next to the program)\n"
            "  --help, --version\n";
 }

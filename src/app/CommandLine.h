@@ -14,18 +14,21 @@ struct CommandLine {
     static constexpr long long MAX_LEVEL = 1000000;
     static constexpr long long MIN_SIDE = 16;
     static constexpr long long MAX_SIDE = 8192;
+    static constexpr double MAX_AD_SECONDS = 3600.0;
 
     bool headless = false;
-    std::string dataDir;     // empty: the default data directory
-    double seconds = -1.0;   // stop after this much game time (< 0: no limit)
-    long long frames = -1;   // stop after this many frames (< 0: no limit)
-    std::string inputFile;   // scripted touches
-    bool events = false;     // JSON event lines on stdout
-    std::string screenshot;  // PNG written from the last frame
-    int level = -1;          // start at this level index (not saved)
-    std::string playLevel;   // play this level asset on every load
-    std::string assetsDir;   // empty: found next to the executable or in the source tree
-    int width = 540;         // screen (window, offscreen frame) size in pixels
+    std::string dataDir;      // empty: the default data directory
+    double seconds = -1.0;    // stop after this much game time (< 0: no limit)
+    long long frames = -1;    // stop after this many frames (< 0: no limit)
+    std::string inputFile;    // scripted touches
+    bool events = false;      // JSON event lines on stdout
+    std::string screenshot;   // PNG written from the last frame
+    int level = -1;           // start at this level index (not saved)
+    std::string playLevel;    // play this level asset on every load
+    std::string ads;          // the local video's mode: "ok", "unavailable", "fail" (empty: config)
+    double adSeconds = -1.0;  // how long the local video plays (< 0: the config's)
+    std::string assetsDir;    // empty: found next to the executable or in the source tree
+    int width = 540;          // screen (window, offscreen frame) size in pixels
     int height = 960;
     bool help = false;
     bool version = false;

@@ -13,6 +13,7 @@
 #include "framework/StyleService.h"
 #include "framework/states/GameStateMachine.h"
 #include "level/LevelController.h"
+#include "monetisation/AdsService.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "snake/control/SnakePlayer.h"
@@ -25,8 +26,8 @@ EventStream::EventStream(std::FILE* out) : _out(out) {
         Emit("state", {{"name", name}});
     });
     _analyticsToken = AnalyticsSink::OnRecorded().Subscribe(
-        [this](const std::string& name, const nlohmann::json& params) {
-            Emit("analytics", {{"name", name}, {"params", params}});
+        [this](const std::string& sdk, const std::string& name, const AnalyticsParams& params) {
+            EmitAnalytics(sdk, name, params);
         });
     _coinsToken = TinyPlayerData::OnCoinsChanged.Subscribe([this](int balance, int delta) {
         Emit("coins", {{"balance", balance}, {"delta", delta}});
@@ -74,6 +75,10 @@ void EventStream::WatchGame(ServicesHub& services) {
             }
         }
     });
+    services.Resolve<AdsService>().OnAdResult.Subscribe(
+        [this](const std::string& kind, const std::string& placement, const std::string& result) {
+            Emit("ad", {{"kind", kind}, {"placement", placement}, {"result", result}});
+        });
     services.Resolve<SoundService>().OnSoundStarted.Subscribe([this](std::string_view name) {
         Emit("sound", {{"name", std::string(name)}});
     });
@@ -100,13 +105,32 @@ void EventStream::ReportDeath(const char* cause) {
     Emit("player_died", {{"cause", cause}});
 }
 
+namespace {
+// Millisecond precision is plenty and keeps the lines stable across runs.
+double EventTime() {
+    return std::round(platform::Time::TimeSinceStart() * 1000.0) / 1000.0;
+}
+}  // namespace
+
+void EventStream::EmitAnalytics(const std::string& sdk, const std::string& name,
+                                const AnalyticsParams& params) {
+    // Ordered: the parameters read in the order their report built them.
+    AnalyticsParams line = {{"t", EventTime()},
+                            {"event", "analytics"},
+                            {"sdk", sdk},
+                            {"name", name},
+                            {"params", params}};
+    Write(line.dump());
+}
+
 void EventStream::Emit(const std::string& event, nlohmann::json fields) {
-    // Millisecond precision is plenty and keeps the lines stable across runs.
-    double t = std::round(platform::Time::TimeSinceStart() * 1000.0) / 1000.0;
-    nlohmann::json line = {{"t", t}, {"event", event}};
+    nlohmann::json line = {{"t", EventTime()}, {"event", event}};
     for (auto& [key, value] : fields.items())
         line[key] = value;
-    std::string text = line.dump();
+    Write(line.dump());
+}
+
+void EventStream::Write(std::string text) {
     if (_out) {
         std::fputs(text.c_str(), _out);
         std::fputc('\n', _out);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/AnalyticsSink.h"
 #include "platform/core/Event.h"
 
 namespace game {
@@ -22,7 +23,8 @@ public:
 
     void Emit(const std::string& event, nlohmann::json fields = nlohmann::json::object());
     // Follows the game scene's services: `level_loaded` with the `style` it took, `snake_level`,
-    // `food_eaten`, `finish_multiplier` and `player_won` (with the multiplier reached), `sound`
+    // `food_eaten`, `ad` (`kind`, `placement`, `result`), `finish_multiplier` and `player_won`
+    // (with the multiplier reached), `sound`
     // (`name`, each time a sound starts) and one `player_died` per level attempt (the snake's own
     // death or the level's death volume, whichever comes first). The services live as long as the
     // game scene; the snake and the level as long as their attempt, so their subscriptions are
@@ -33,6 +35,9 @@ public:
 
 private:
     void ReportDeath(const char* cause);
+    void EmitAnalytics(const std::string& sdk, const std::string& name,
+                       const AnalyticsParams& params);
+    void Write(std::string text);
 
     std::FILE* _out;
     std::vector<std::string> _lines;

@@ -11,6 +11,7 @@
 #include "framework/LevelsMangerService.h"
 #include "framework/ResourcesService.h"
 #include "framework/states/GameStateMachine.h"
+#include "monetisation/AdsService.h"
 #include "platform/EngineComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/SceneManager.h"
@@ -99,6 +100,7 @@ GameApp::GameApp(const CommandLine& options, std::FILE* events,
     _scenes = std::make_unique<platform::SceneManager>(*_assets);
     GameHost::Bind(_assets.get(), _scenes.get());
 
+    AdsService::s_localVideo = {options.ads, options.adSeconds, options.headless};
     LevelsMangerService::s_startLevelOverride = options.level;
     ResourcesService::s_playLevel = options.playLevel;
     if (!options.playLevel.empty() && options.level < 0)
@@ -146,6 +148,7 @@ GameApp::~GameApp() {
     PlayerStore::Bind(nullptr);
     _store.reset();
     LevelsMangerService::s_startLevelOverride = -1;
+    AdsService::s_localVideo = {};
     ResourcesService::s_playLevel.clear();
     platform::Log::CloseFile();
     platform::Time::SetFixedStep(0.0f);

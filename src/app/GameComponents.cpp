@@ -33,6 +33,8 @@
 #include "level/TransparencyNearTheCameraController.h"
 #include "level/TutorialElement.h"
 #include "level/Vfx.h"
+#include "monetisation/AdLoadingScreen.h"
+#include "monetisation/StoreReviewScreen.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "snake/body/AlwaysLookAtCamera.h"
 #include "snake/body/ReversedMovements.h"
@@ -59,6 +61,8 @@ namespace game {
 
 void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<GameBootstrapper>();
+    registry.Register<AdLoadingScreen>();
+    registry.Register<StoreReviewScreen>();
     registry.Register<GameSceneReferences>();
     registry.Register<AssetRoutineRunner>();
     registry.Register<LoadSceneAsync>();

@@ -79,7 +79,18 @@ void TinyPlayerData::SetInt(const char* key, int value) {
 }
 
 int TinyPlayerData::Coins() {
-    return ReadInt(COINS_KEY, 0);
+    // The game never writes a negative balance: one in the store was written by something
+    // else, and is read as none (reported once) so no price check can pass on it.
+    const int stored = ReadInt(COINS_KEY, 0);
+    if (stored >= 0)
+        return stored;
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        platform::Log::Warning("player data: \"{}\" holds {}, below 0; read as 0", COINS_KEY,
+                               stored);
+    }
+    return 0;
 }
 void TinyPlayerData::SetCoins(int value) {
     WriteInt(COINS_KEY, value);
@@ -160,8 +171,9 @@ void TinyPlayerData::SetIsMusicEnabled(bool value) {
 
 void TinyPlayerData::AddCoins(int amount) {
     const int before = Coins();
-    // A balance held at the int limits stays there rather than wrapping to its opposite.
-    SetCoins(platform::SaturatingAdd(before, amount));
+    // A balance held at the int limit stays there rather than wrapping to its opposite, and a
+    // spend larger than the balance empties it rather than leaving a debt.
+    SetCoins(std::max(0, platform::SaturatingAdd(before, amount)));
     const int balance = Coins();
     if (OnCurrencyChanged.HasSubscribers())
         OnCurrencyChanged.Invoke(balance);

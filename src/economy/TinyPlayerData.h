@@ -66,6 +66,8 @@ public:
     static void SetIsMusicEnabled(bool value);
 
     // Read-modify-write of the balance; never refuses (callers check the balance first).
+    // The balance stays within 0 … INT_MAX: a spend past it empties it, a gain past the
+    // limit holds there.
     static void AddCoins(int amount);
     static void UpgradeLength();
     static void UpgradeIncome();

@@ -43,7 +43,7 @@ void ServicesHub::Build(ICoroutineRunnerService& runner) {
     auto& input = Create<InputService>(objects, runner);
     Create<SceneMangerService>();
     auto& levels = Create<LevelsMangerService>(objects, resources, style);
-    Create<RateUsService>(runner, levels);
+    Create<RateUsService>(runner, levels, objects, resources);
     auto& screens = Create<ScreenService>(objects);
     auto& player = Create<PlayerService>(objects, levels);
     auto& enemies = Create<EnemiesService>(runner, player, resources);

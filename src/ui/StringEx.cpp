@@ -17,7 +17,22 @@ std::string StringEx::Kilo(int n) {
     } else if (n >= 1000) {
         text = fmt::format("{:.2f}K", n / 1000.0);
     } else {
-        text = fmt::format("{}", n);
+        // "#,0": every group of three digits separated (only negative numbers have more
+        // than three here).
+        char buffer[32];
+        std::size_t at = sizeof buffer;
+        long long rest = n < 0 ? -static_cast<long long>(n) : static_cast<long long>(n);
+        int digits = 0;
+        do {
+            if (digits > 0 && digits % 3 == 0)
+                buffer[--at] = ',';
+            buffer[--at] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+            ++digits;
+        } while (rest > 0);
+        if (n < 0)
+            buffer[--at] = '-';
+        text.assign(buffer + at, sizeof buffer - at);
     }
     for (char& c : text) {
         if (c == ',')

@@ -20,6 +20,9 @@
 #include "platform/ui/UIText.h"
 #include "ui/LevelLabel.h"
 #include "ui/MultiplyMiniGame.h"
+#include "ui/StringEx.h"
+#include "ui/UICoinDataView.h"
+#include "ui/UIFxController.h"
 #include "ui/UIGiftProgressView.h"
 #include "ui/UIPrizeUnlockPanel.h"
 
@@ -76,6 +79,8 @@ void UICompleteLevelPanel::OnShow() {
     ResolveServices();
     _paid = false;
     _videoRequested = false;
+    if (UICoinDataView* counter = UICoinDataView::Instance())
+        counter->Show();
     RefreshCoinCounter();
     for (platform::RectTransform* coin : FlyingCoins)
         SetShown(coin ? &coin->GetNode() : nullptr, false);
@@ -170,14 +175,18 @@ void UICompleteLevelPanel::G_Multiply() {
     // The pointer freezes before anything else: the value under it is what the video pays.
     if (_miniGame)
         _miniGame->StopGame();
-    if (!_adsService || !_adsService->IsCanShowRewarded())
+    if (!_adsService)
         return;
+    if (!_adsService->IsCanShowRewarded()) {
+        _adsService->ReportUnavailable(MULTIPLY_PLACEMENT);
+        return;
+    }
     SetSkipInteractable(false);
     // One request at a time: the button comes back if this video ends unpaid.
     SetMultiplyInteractable(false);
     _waitingForVideo = false;
     _videoRequested = true;
-    _adsService->ShowRewarded(MULTIPLY_PLACEMENT, [this] { MultiplyAction(); });
+    _adsService->TryShowRewarded(MULTIPLY_PLACEMENT, [this] { MultiplyAction(); });
 }
 
 void UICompleteLevelPanel::MultiplyAction() {
@@ -222,6 +231,19 @@ void UICompleteLevelPanel::ShowTakePrizePanelOrNextLevel() {
 
 void UICompleteLevelPanel::SpawnCoins(const glm::vec3& worldPosition,
                                       std::function<void()> onComplete) {
+    // The shared counter and its coin flight; the panel's own coins only where there are none.
+    UIFxController* fx = UIFxController::Instance();
+    UICoinDataView* counter = UICoinDataView::Instance();
+    if (fx && counter && counter->Icon) {
+        fx->TransferCurrency(
+            worldPosition, counter->Icon->GetNode().Position(), 0.0f, 0.0f,
+            [] {
+                if (UICoinDataView* c = UICoinDataView::Instance())
+                    c->OnCurrencyChanged_Handler();
+            },
+            std::move(onComplete));
+        return;
+    }
     platform::Scene* scene = GetScene();
     std::vector<platform::RectTransform*> coins;
     for (platform::RectTransform* coin : FlyingCoins) {
@@ -263,7 +285,7 @@ void UICompleteLevelPanel::SpawnCoins(const glm::vec3& worldPosition,
 
 void UICompleteLevelPanel::RefreshCoinCounter() {
     if (CoinCounter)
-        CoinCounter->SetText(fmt::format("{0}", TinyPlayerData::Coins()));
+        CoinCounter->SetText(StringEx::Kilo(TinyPlayerData::Coins()));
 }
 
 void UICompleteLevelPanel::StartNextLevel() {

@@ -7,6 +7,7 @@
 #include "ui/UICoinDataView.h"
 #include "ui/UICompleteLevelPanel.h"
 #include "ui/UIFailedLevelPanel.h"
+#include "ui/UIFxController.h"
 #include "ui/UIGamePlayPanel.h"
 #include "ui/UIGiftProgressView.h"
 #include "ui/UIHatsPromoPanel.h"
@@ -33,6 +34,7 @@ void RegisterUIGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<UIMainMenuPanel>();
     registry.Register<UIGamePlayPanel>();
     registry.Register<UICoinDataView>();
+    registry.Register<UIFxController>();
     registry.Register<UIFailedLevelPanel>();
     registry.Register<UICompleteLevelPanel>();
     registry.Register<MultiplyMiniGame>();

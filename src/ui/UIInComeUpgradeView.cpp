@@ -10,6 +10,7 @@
 #include "monetisation/AdsService.h"
 #include "platform/core/Node.h"
 #include "platform/ui/UIText.h"
+#include "ui/UICoinDataView.h"
 
 namespace game {
 
@@ -58,6 +59,8 @@ void UIInComeUpgradeView::G_Upgrade() {
             TinyPlayerData::UpgradeIncome();
             // The coin display hears the new balance through the player data's currency event.
             TinyPlayerData::AddCoins(-price);
+            if (UICoinDataView* counter = UICoinDataView::Instance())
+                counter->OnCurrencyChanged_Handler();
             purchase.Commit();
         }
         if (_vibrationService)
@@ -68,9 +71,9 @@ void UIInComeUpgradeView::G_Upgrade() {
 }
 
 void UIInComeUpgradeView::G_RewardUpgrade() {
-    if (IsFullyUpgraded() || !IsCanShowRewarded())
+    if (IsFullyUpgraded())
         return;
-    ServicesHub::Container->Resolve<AdsService>().ShowRewarded(REWARDED_PLACEMENT, [this] {
+    ServicesHub::Container->Resolve<AdsService>().TryShowRewarded(REWARDED_PLACEMENT, [this] {
         PlayFx();
         TinyPlayerData::UpgradeIncome();
         Refresh();

@@ -15,6 +15,7 @@
 #include "snake/control/EnemiesService.h"
 #include "snake/control/SnakePlayer.h"
 #include "snake/control/SnakePlayerController.h"
+#include "ui/UICoinDataView.h"
 
 namespace game {
 
@@ -75,6 +76,8 @@ void UILengthUpgradeView::G_Upgrade() {
             TinyPlayerData::UpgradeLength();
             // The coin display hears the new balance through the player data's currency event.
             TinyPlayerData::AddCoins(-price);
+            if (UICoinDataView* counter = UICoinDataView::Instance())
+                counter->OnCurrencyChanged_Handler();
             purchase.Commit();
         }
         Refresh();
@@ -90,9 +93,9 @@ void UILengthUpgradeView::G_Upgrade() {
 }
 
 void UILengthUpgradeView::G_RewardUpgrade() {
-    if (IsFullyUpgraded() || !IsCanShowRewarded())
+    if (IsFullyUpgraded())
         return;
-    ServicesHub::Container->Resolve<AdsService>().ShowRewarded(REWARDED_PLACEMENT, [this] {
+    ServicesHub::Container->Resolve<AdsService>().TryShowRewarded(REWARDED_PLACEMENT, [this] {
         PlayFx();
         TinyPlayerData::UpgradeLength();
         Refresh();

@@ -17,6 +17,7 @@
 #include "platform/ui/UIText.h"
 #include "ui/LevelLabel.h"
 #include "ui/ScreenService.h"
+#include "ui/UICoinDataView.h"
 #include "ui/UILevelPrrogressBarView.h"
 #include "ui/UIUpgradeView.h"
 #include "ui/UIVibroButton.h"
@@ -113,6 +114,8 @@ void UIMainMenuPanel::OnShow() {
         [this](int c) { OnCurrencyChanged_Handler(c); });
     RefreshUpgradesLogic();
     RefreshStyleIcons();
+    if (UICoinDataView* counter = UICoinDataView::Instance())
+        counter->Show();
 }
 
 void UIMainMenuPanel::OnCurrencyChanged_Handler(int) {
@@ -154,13 +157,20 @@ void UIMainMenuPanel::RefreshStyleIcons() {
 }
 
 void UIMainMenuPanel::OnHide() {
-    if (InputHandler)
-        InputHandler->OnDown.Unsubscribe(&_downToken);
-    TinyPlayerData::OnCurrencyChanged.Unsubscribe(&_currencyToken);
+    if (UICoinDataView* counter = UICoinDataView::Instance())
+        counter->Hide();
+    Unsubscribe();
 }
 
 void UIMainMenuPanel::OnDestroy() {
-    OnHide();
+    // The scene is going: the counter may be gone before this panel.
+    Unsubscribe();
+}
+
+void UIMainMenuPanel::Unsubscribe() {
+    if (InputHandler)
+        InputHandler->OnDown.Unsubscribe(&_downToken);
+    TinyPlayerData::OnCurrencyChanged.Unsubscribe(&_currencyToken);
 }
 
 void UIMainMenuPanel::OnPointerDown_Handler(const platform::PointerEventData&) {

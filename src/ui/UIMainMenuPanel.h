@@ -68,6 +68,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void Unsubscribe();
     void OnPointerDown_Handler(const platform::PointerEventData& data);
     void RefreshStyleIcons();
     void OnCurrencyChanged_Handler(int coins);

@@ -124,10 +124,12 @@ TEST(GameSound, TheSoundSwitchSilencesEverythingAndSurvivesARestart) {
     }
     // A new run on the same data: still off, and the held finger hears nothing through the
     // level and its reward, until the switch is tapped on again in the next menu.
-    std::ofstream(c.inputFile) << kHeld << "15.6 tap SoundButton\n";
+    // The reward's coins land by about 16.2 s, and the next menu comes up.
+    std::ofstream(c.inputFile) << kHeld << "16.4 tap SoundButton\n";
+    c.seconds = 17.0;
     {
         GameApp app(c);
-        while (platform::Time::TimeSinceStart() < 15.55)
+        while (platform::Time::TimeSinceStart() < 16.35)
             app.Frame(0.0f);
         EXPECT_FALSE(GameSettingsManager::IsSoundEnabled());
         EXPECT_TRUE(GameSettingsManager::IsMusicEnabled());

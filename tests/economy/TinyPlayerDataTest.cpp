@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "economy/PlayerDataCommit.h"
 #include "economy/PlayerStore.h"
@@ -75,15 +77,29 @@ TEST_F(TinyPlayerDataTest, EveryWriteReachesTheDiskAtOnceUnderItsKey) {
     EXPECT_EQ(store->GetInt("CURRENT_HAT_INDEX_KEY"), 2);
 }
 
-TEST_F(TinyPlayerDataTest, AddCoinsRaisesTheNewBalanceOnceAndNeverClamps) {
+TEST_F(TinyPlayerDataTest, AddCoinsRaisesTheNewBalanceOnceAndASpendPastItEmptiesIt) {
     std::vector<int> seen;
+    std::vector<std::pair<int, int>> changes;
     auto token =
         TinyPlayerData::OnCurrencyChanged.Subscribe([&](int balance) { seen.push_back(balance); });
+    auto coinsToken = TinyPlayerData::OnCoinsChanged.Subscribe(
+        [&](int balance, int delta) { changes.emplace_back(balance, delta); });
     TinyPlayerData::AddCoins(50);
     TinyPlayerData::AddCoins(-80);
+    TinyPlayerData::AddCoins(-1);
     TinyPlayerData::OnCurrencyChanged.Unsubscribe(token);
-    EXPECT_EQ(seen, (std::vector<int>{50, -30}));
-    EXPECT_EQ(TinyPlayerData::Coins(), -30);
+    TinyPlayerData::OnCoinsChanged.Unsubscribe(coinsToken);
+    EXPECT_EQ(seen, (std::vector<int>{50, 0, 0}));
+    EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{50, 50}, {0, -50}}))
+        << "the coins line tells the change made, and an empty purse does not change";
+    EXPECT_EQ(TinyPlayerData::Coins(), 0);
+}
+
+TEST_F(TinyPlayerDataTest, ANegativeStoredBalanceReadsAsNone) {
+    store->SetInt(TinyPlayerData::COINS_KEY, -40);
+    EXPECT_EQ(TinyPlayerData::Coins(), 0);
+    TinyPlayerData::AddCoins(10);
+    EXPECT_EQ(TinyPlayerData::Coins(), 10) << "counted from 0, not from the debt";
 }
 
 TEST_F(TinyPlayerDataTest, BooleansReadAnyNonZeroAsTrue) {
@@ -93,14 +109,16 @@ TEST_F(TinyPlayerDataTest, BooleansReadAnyNonZeroAsTrue) {
     EXPECT_TRUE(TinyPlayerData::GetTutorialLevelComplete(3));
 }
 
-TEST_F(TinyPlayerDataTest, TheBalanceHoldsAtTheIntLimitsInsteadOfWrapping) {
+TEST_F(TinyPlayerDataTest, TheBalanceHoldsBetweenZeroAndTheIntLimitInsteadOfWrapping) {
     const struct {
         int balance, amount, expected;
     } cases[] = {{INT_MAX - 10, 100, INT_MAX},
                  {INT_MAX, INT_MAX, INT_MAX},
-                 {INT_MIN + 5, -100, INT_MIN},
-                 {-200, INT_MIN, INT_MIN},
-                 {INT_MAX, -1, INT_MAX - 1}};
+                 {5, -100, 0},
+                 {200, INT_MIN, 0},
+                 {INT_MAX, -1, INT_MAX - 1},
+                 {INT_MAX, INT_MIN, 0},
+                 {0, INT_MIN, 0}};
     for (const auto& c : cases) {
         TinyPlayerData::SetCoins(c.balance);
         TinyPlayerData::AddCoins(c.amount);

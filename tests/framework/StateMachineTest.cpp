@@ -44,7 +44,7 @@ protected:
                                   std::to_string(TinyPlayerData::GetInt("CurrenLevelIndex", -1)));
                           })});
         analyticsToken = AnalyticsSink::OnRecorded().Subscribe(
-            [this](const std::string& name, const nlohmann::json& p) {
+            [this](const std::string&, const std::string& name, const AnalyticsParams& p) {
                 log.push_back(name + " " + p.dump());
             });
     }
@@ -71,13 +71,13 @@ protected:
 TEST_F(StateMachineTest, LossLeavesGameplayBeforeTheResultAndReportsAfterIt) {
     Machine().EnterState<GameplayState>();
     EXPECT_TRUE(Services().Resolve<InputService>().IsActive());
-    ASSERT_EQ(log, (std::vector<std::string>{R"(level_start {"level":1})"}));
+    ASSERT_EQ(log, (std::vector<std::string>{R"(game_start_level {"level_number":1})"}));
     log.clear();
     Level().OnPlayerDied.Invoke();
     Level().OnPlayerDied.Invoke();  // a second report after play stopped reaches nobody
     EXPECT_TRUE(Machine().IsIn<ResultState>());
     EXPECT_EQ(log, (std::vector<std::string>{"OnPlayerLost playing=0",
-                                             R"(level_completed {"completed":false,"level":1})"}));
+                                             R"(game_fail_level {"level_number":1})"}));
     EXPECT_FALSE(Services().Resolve<InputService>().IsActive());
     EXPECT_EQ(Services().Resolve<LevelsMangerService>().CurrentLevelIndex(), 0)
         << "a lost level is replayed";
@@ -88,7 +88,7 @@ TEST_F(StateMachineTest, WinReportsTheLevelJustWonAndSavesTheNextIndexFirst) {
     log.clear();
     Level().TriggerLevelFinished();
     EXPECT_TRUE(Machine().IsIn<ResultState>());
-    EXPECT_EQ(log, (std::vector<std::string>{R"(level_completed {"completed":true,"level":1})",
+    EXPECT_EQ(log, (std::vector<std::string>{R"(game_complete_level {"level_number":1})",
                                              "OnPlayerWin saved=1"}));
     EXPECT_EQ(Services().Resolve<LevelsMangerService>().CurrentLevelIndex(), 1);
     EXPECT_EQ(TinyPlayerData::LevelLeftToNextStyle(), 4);

@@ -1,6 +1,8 @@
 #pragma once
 // The game's main tuning asset, "Configs/GameConfig". Records owned by later subsystems
 // (snake, movement, enemies, finish) grow their fields as those subsystems arrive.
+#include <string>
+
 #include "finish/FinishConfig.h"
 #include "framework/configs/AssetReference.h"
 #include "framework/configs/CamerasConfig.h"
@@ -15,8 +17,23 @@ namespace game {
 
 struct AdsConfig {
     int _noThanksDelay = 3;
+    // The local stand-in video of builds without an ad network: "ok", "unavailable" or
+    // "fail", and how long it plays, in game seconds (headless runs: the short length).
+    std::string _localVideoMode = "ok";
+    float _localVideoSeconds = 2.0f;
+    float _headlessVideoSeconds = 0.25f;
+    // How long the local store-review panel stays unless tapped away.
+    float _localReviewSeconds = 4.0f;
+    float _headlessReviewSeconds = 0.25f;
     int NoThanksDelay() const { return _noThanksDelay; }
-    void Reflect(platform::FieldVisitor& v) { v("_noThanksDelay", _noThanksDelay); }
+    void Reflect(platform::FieldVisitor& v) {
+        v("_noThanksDelay", _noThanksDelay);
+        v("_localVideoMode", _localVideoMode);
+        v("_localVideoSeconds", _localVideoSeconds);
+        v("_headlessVideoSeconds", _headlessVideoSeconds);
+        v("_localReviewSeconds", _localReviewSeconds);
+        v("_headlessReviewSeconds", _headlessReviewSeconds);
+    }
 };
 
 struct GameConfig {

@@ -35,6 +35,7 @@
 #include "level/Vfx.h"
 #include "monetisation/AdLoadingScreen.h"
 #include "monetisation/StoreReviewScreen.h"
+#include "monetisation/UIRewardeButtonView.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "snake/body/AlwaysLookAtCamera.h"
 #include "snake/body/ReversedMovements.h"
@@ -63,6 +64,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<GameBootstrapper>();
     registry.Register<AdLoadingScreen>();
     registry.Register<StoreReviewScreen>();
+    registry.Register<UIRewardeButtonView>();
     registry.Register<GameSceneReferences>();
     registry.Register<AssetRoutineRunner>();
     registry.Register<LoadSceneAsync>();

@@ -7,10 +7,13 @@
 using namespace game;
 
 TEST(CommandLine, ParsesTheSharedOptions) {
-    auto c = CommandLine::Parse({"--headless", "--data-dir", "/tmp/x", "--seconds", "2.5",
-                                 "--frames", "30", "--input", "in.txt", "--events", "--screenshot",
-                                 "a.png", "--level", "4", "--play-level", "Levels/Test/HoleAhead",
-                                 "--size", "1280x720"});
+    auto c =
+        CommandLine::Parse({"--headless",   "--data-dir", "/tmp/x",       "--seconds",
+                            "2.5",          "--frames",   "30",           "--input",
+                            "in.txt",       "--events",   "--screenshot", "a.png",
+                            "--level",      "4",          "--play-level", "Levels/Test/HoleAhead",
+                            "--size",       "1280x720",   "--ads",        "fail",
+                            "--ad-seconds", "1.5"});
     EXPECT_TRUE(c.headless);
     EXPECT_EQ(c.dataDir, "/tmp/x");
     EXPECT_DOUBLE_EQ(c.seconds, 2.5);
@@ -22,6 +25,10 @@ TEST(CommandLine, ParsesTheSharedOptions) {
     EXPECT_EQ(c.playLevel, "Levels/Test/HoleAhead");
     EXPECT_EQ(c.width, 1280);
     EXPECT_EQ(c.height, 720);
+    EXPECT_EQ(c.ads, "fail");
+    EXPECT_DOUBLE_EQ(c.adSeconds, 1.5);
+    EXPECT_EQ(CommandLine::Parse({}).ads, "") << "the config's video mode";
+    EXPECT_LT(CommandLine::Parse({}).adSeconds, 0.0) << "the config's video length";
     EXPECT_EQ(CommandLine::Parse({}).width, 540) << "a phone's portrait screen by default";
     EXPECT_EQ(CommandLine::Parse({}).height, 960);
 }
@@ -52,6 +59,10 @@ TEST(CommandLine, RejectsBadInputWithTheOptionNamed) {
         {{"--frames", "-3"}, "--frames"},
         {{"--level", "2147483648"}, "--level"},
         {{"--size", "4294967312x720"}, "--size"},
+        {{"--ads", "sometimes"}, "--ads"},
+        {{"--ads"}, "--ads"},
+        {{"--ad-seconds", "-1"}, "--ad-seconds"},
+        {{"--ad-seconds", "nan"}, "--ad-seconds"},
     };
     for (const auto& c : cases) {
         try {

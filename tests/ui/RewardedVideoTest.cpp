@@ -10,11 +10,16 @@
 
 #include "GameRun.h"
 #include "economy/TinyPlayerData.h"
+#include "framework/GameSceneReferences.h"
 #include "framework/ServicesHub.h"
 #include "monetisation/AdLoadingScreen.h"
 #include "monetisation/AdsService.h"
 #include "monetisation/IRewardedVideoSource.h"
+#include "monetisation/UIRewardeButtonView.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
 #include "ui/MultiplyMiniGame.h"
 #include "ui/UICompleteLevelPanel.h"
 
@@ -177,6 +182,45 @@ TEST(LateReward, ARewardThatArrivesAfterItsStateIsGoneIsIgnored) {
         hand->_listener->OnRewardedEvent("income_upgrade");
         EXPECT_EQ(rewards, k.rewards) << (k.stateChangesFirst ? "state gone" : "state kept");
     }
+}
+
+TEST(RewardedButton, WaitsInItsLoadingStateAndTurnsOnInTheFrameAVideoIsThere) {
+    GameApp app(HeadlessRun("ads-button", "", 2.0));
+    RunUntil(app, [] { return platform::Time::TimeSinceStart() >= 1.0; });
+    auto source = std::make_unique<HandSource>();
+    HandSource* hand = source.get();
+    Ads().SetVideoSource(std::move(source));
+    hand->_listener->OnRewardedAvailabilityChanged(false);
+
+    platform::Scene& scene = *GameSceneReferences::UiRoot()->GetScene();
+    platform::Node* node = scene.CreateNode("VideoButton", GameSceneReferences::UiRoot());
+    auto* view = node->AddComponent<UIRewardeButtonView>();
+    view->RewardedButton = node->AddComponent<platform::UIButton>();
+    view->LoadingState = scene.CreateNode("Loading", node);
+    view->VideoIcon = scene.CreateNode("Video", node);
+    auto* image = node->AddComponent<platform::UIImage>();
+    view->ImagesToDeactivate.push_back({image, glm::vec4(1.0f), glm::vec4(0.5f)});
+
+    view->RefreshState();
+    for (int i = 0; i < 3; ++i) {
+        app.Frame(0.0f);
+        EXPECT_FALSE(view->RewardedButton->Interactable());
+        EXPECT_TRUE(view->LoadingState->ActiveSelf());
+        EXPECT_FALSE(view->VideoIcon->ActiveSelf());
+        EXPECT_EQ(image->Color, glm::vec4(0.5f));
+    }
+    hand->_listener->OnRewardedAvailabilityChanged(true);
+    app.Frame(0.0f);
+    EXPECT_TRUE(view->IsActive());
+    EXPECT_TRUE(view->RewardedButton->Interactable());
+    EXPECT_FALSE(view->LoadingState->ActiveSelf());
+    EXPECT_TRUE(view->VideoIcon->ActiveSelf());
+    EXPECT_EQ(image->Color, glm::vec4(1.0f));
+
+    // Refreshed while a video is there: on again at once, no frame in between.
+    view->RefreshState();
+    EXPECT_TRUE(view->IsActive());
+    EXPECT_TRUE(view->RewardedButton->Interactable());
 }
 
 }  // namespace

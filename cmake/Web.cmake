@@ -27,6 +27,15 @@ target_include_directories(web_system_headers SYSTEM INTERFACE ${web_headers} ${
 # fmt compiles into each user: Debian ships its sources as headers (format-inl.h).
 target_compile_definitions(web_system_headers INTERFACE FMT_HEADER_ONLY GLM_ENABLE_EXPERIMENTAL)
 
+# Parsing the standard library, glm, fmt and nlohmann-json is most of each file's compile time
+# with em++: each library target parses them once, into a precompiled header.
+set(web_common_headers <algorithm> <cmath> <cstdint> <filesystem> <functional> <map> <memory>
+    <optional> <stdexcept> <string> <string_view> <unordered_map> <utility> <vector>
+    <glm/glm.hpp> <glm/gtc/quaternion.hpp> <fmt/format.h> <nlohmann/json.hpp>)
+# Without its time stamp a precompiled header is the same file at every build, so ccache can
+# hash it (scripts/web sets the matching sloppiness).
+set(web_pch_options "SHELL:-Xclang -fno-pch-timestamp")
+
 # The page's files, as the browser sees them in its in-memory file system.
 set(COILRUN_WEB_ASSETS /assets)
 set(COILRUN_WEB_FONT /font/ui.ttf)
@@ -42,9 +51,11 @@ add_library(platform_core STATIC ${core_sources} ${web_text_sources})
 target_include_directories(platform_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(platform_core PUBLIC web_system_headers)
 target_compile_definitions(platform_core PRIVATE COILRUN_WEB_FONT="${COILRUN_WEB_FONT}")
+target_precompile_headers(platform_core PRIVATE ${web_common_headers})
+target_compile_options(platform_core PRIVATE ${web_pch_options})
 # The stb implementations are third-party code: compiled once, without our warning flags.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/web/StbLibraries.cpp
-                            PROPERTIES COMPILE_OPTIONS "-w")
+                            PROPERTIES COMPILE_OPTIONS "-w" SKIP_PRECOMPILE_HEADERS ON)
 
 # The renderer without EGL: the page's WebGL2 context is made by the web back end.
 file(GLOB gl_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/gl/*.cpp)
@@ -69,6 +80,8 @@ target_link_libraries(game PUBLIC platform_core)
 # Its routines are coroutines, and this clang warns that libc++ 13's <experimental/coroutine>
 # (the one core/Coroutine.h falls back to) is going away.
 target_compile_options(game PRIVATE -Wno-deprecated-experimental-coroutine)
+target_precompile_headers(game PRIVATE ${web_common_headers})
+target_compile_options(game PRIVATE ${web_pch_options})
 target_compile_definitions(game PUBLIC COILRUN_VERSION="${PROJECT_VERSION}"
                                 PRIVATE COILRUN_SOURCE_ASSETS="${COILRUN_WEB_ASSETS}")
 

@@ -10,6 +10,7 @@
 #include "platform/assets/ResourcePath.h"
 #include "platform/core/DataLimits.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Threads.h"
 
 namespace platform {
 
@@ -29,6 +30,14 @@ AssetWorker::~AssetWorker() {
 }
 
 void AssetWorker::Submit(Request request) {
+#if COILRUN_NO_THREADS
+    // No thread to hand it to: the load is done now and its result waits for TakeResults,
+    // so callers still see it complete in a later frame.
+    Result result = Process(request);
+    std::lock_guard<std::mutex> lock(_mutex);
+    _results.push_back(std::move(result));
+    return;
+#endif
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _queue.push_back(std::move(request));

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/core/Errors.h"
+#include "platform/core/Threads.h"
 
 namespace platform {
 
@@ -24,6 +25,10 @@ JobSystem::JobSystem(int workerCount) : _core(std::make_shared<JobCore>()) {
         throw std::invalid_argument(
             fmt::format("a job system needs at least 1 worker, got {}", workerCount));
     }
+#if COILRUN_NO_THREADS
+    // Every job is deferred (see Publish): the pool has no thread to start.
+    return;
+#endif
     _workers.reserve(static_cast<std::size_t>(workerCount));
     JobCore* core = _core.get();
     try {
@@ -57,7 +62,11 @@ JobHandle JobSystem::ScheduleDeferred(IJob& job) {
 }
 
 JobHandle JobSystem::Publish(const JobCore::Reservation& r) {
+#if COILRUN_NO_THREADS
+    _core->Defer(r.index);
+#else
     _core->Publish(r.index);
+#endif
     return JobHandle(_core, r.index, r.generation);
 }
 

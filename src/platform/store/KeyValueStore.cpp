@@ -28,6 +28,7 @@ namespace platform {
 namespace {
 
 KeyValueStore::SaveHook g_saveHook = nullptr;
+KeyValueStore::CommitListener g_commitListener = nullptr;
 
 void RunHook(KeyValueStore::SaveStep step) {
     if (g_saveHook)
@@ -417,11 +418,17 @@ void KeyValueStore::Save() const {
     // directory sync below fail (the rename then may not survive a power cut, nothing else).
     _unsaved = false;
     RunHook(SaveStep::Renamed);
+    if (g_commitListener)
+        g_commitListener(_path);
     try {
         SyncDirectory(DirectoryOf(_path));
     } catch (const DataError& e) {
         throw DataError(fmt::format("store {}: cannot save: {}", _path, e.what()));
     }
+}
+
+void KeyValueStore::SetCommitListener(CommitListener listener) {
+    g_commitListener = listener;
 }
 
 void KeyValueStore::SetSaveHookForTests(SaveHook hook) {

@@ -45,6 +45,7 @@ public:
         Renamed,      // it replaced the store; the directory is not synced yet
     };
     using SaveHook = void (*)(SaveStep step);
+    using CommitListener = void (*)(const std::string& path);
 
     // A store with no file, for code under test: Save() keeps the values in memory only.
     KeyValueStore() = default;
@@ -87,6 +88,11 @@ public:
 
     // The whole store as the JSON text Save() writes.
     std::string ToJson() const;
+
+    // Called with the store's path after every save that replaced the store file, once the
+    // new file is in place; nullptr (the default) for none. A platform whose files live in
+    // memory until flushed (the browser's IndexedDB) persists them here.
+    static void SetCommitListener(CommitListener listener);
 
     // Called at each SaveStep of every save in this process; nullptr (the default) for none.
     // Crash tests use it to stop a child process at an exact point of a save.

@@ -33,11 +33,13 @@ Pool& ThePool() {
     return *pool;
 }
 
+#ifndef COILRUN_ROUTINE_FRAMES_UNPOOLED
 constexpr std::size_t kLargest = RoutineFrames::CLASS_SIZE * RoutineFrames::CLASS_COUNT;
 
 std::size_t ClassOf(std::size_t size) {
     return size == 0 ? 0 : (size - 1) / RoutineFrames::CLASS_SIZE;
 }
+#endif
 
 }  // namespace
 

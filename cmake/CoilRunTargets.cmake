@@ -2,6 +2,13 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# The test programs' own code is not optimised in the optimised build: what they test (the game
+# and engine libraries) keeps the build's optimisation, and a test file compiles in a quarter
+# less time. (-O0 rather than -O1: g++ 12 reports false array bounds on std::string at -O1.)
+function(coilrun_test_compile_options name)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O0>)
+endfunction()
+
 function(coilrun_test_dir name dir)
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
     if(NOT sources)
@@ -15,6 +22,10 @@ function(coilrun_test_dir name dir)
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${name} PRIVATE COILRUN_TEST_ASSETS="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/data"
                                                COILRUN_ASSET_DIR="${COILRUN_ASSET_DIR}")
+    coilrun_test_compile_options(${name})
+    if(TARGET coilrun_test_pch)
+        target_precompile_headers(${name} REUSE_FROM coilrun_test_pch)
+    endif()
     # A folder holding a file named THREADS has threaded code: scripts/test also runs it under
     # ThreadSanitizer (label "threads").
     # One label only: gtest_discover_tests writes its properties unquoted, so a list would

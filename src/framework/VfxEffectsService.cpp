@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <exception>
 
 #include "framework/GameHost.h"
@@ -31,6 +32,25 @@ void VfxEffectsService::Init() {
             GameHost::Assets().LoadPrefab(entry.effect.path);
         } catch (const std::exception& e) {
             platform::Log::Warning("effect \"{}\" could not be preloaded: {}", entry.key, e.what());
+            continue;
+        }
+        Prewarm(entry);
+    }
+}
+
+void VfxEffectsService::Prewarm(const EffectsConfig::Effect& entry) {
+    const int count = std::clamp(entry.prewarm, 0, MAX_PREWARM);
+    if (count != entry.prewarm) {
+        platform::Log::Warning("{}: effect \"{}\": prewarm {} is outside 0..{}; using {}",
+                               _effectsConfig.name, entry.key, entry.prewarm, MAX_PREWARM, count);
+    }
+    for (int i = static_cast<int>(PooledCount(entry.key)); i < count; ++i) {
+        try {
+            if (!Instantiate(entry).ShouldUsePool())
+                return;  // never reused: making more ahead would only leave them idle
+        } catch (const std::exception& e) {
+            platform::Log::Warning("effect \"{}\" could not be prewarmed: {}", entry.key, e.what());
+            return;
         }
     }
 }
@@ -48,16 +68,20 @@ Vfx& VfxEffectsService::GetEffect(const std::string& effectKey) {
         throw platform::KeyNotFoundError(fmt::format("Provided key: {} doesn't exist in the {}",
                                                      effectKey, _effectsConfig.name));
     }
-    const platform::Node& effectTemplate = GameHost::Assets().LoadPrefab(entry->effect.path);
+    return Instantiate(*entry);
+}
+
+Vfx& VfxEffectsService::Instantiate(const EffectsConfig::Effect& entry) {
+    const platform::Node& effectTemplate = GameHost::Assets().LoadPrefab(entry.effect.path);
     platform::Node* instance = _root->GetScene()->Instantiate(effectTemplate, _root);
     instance->SetActive(false);
     Vfx* vfx = instance->GetComponent<Vfx>();
     if (!vfx) {
         throw platform::DataError(fmt::format("{}.json: the effect \"{}\" has no Vfx component",
-                                              entry->effect.path, effectKey));
+                                              entry.effect.path, entry.key));
     }
     if (vfx->ShouldUsePool())
-        _effectsPool[effectKey].push_back(vfx);
+        _effectsPool[entry.key].push_back(vfx);
     return *vfx;
 }
 

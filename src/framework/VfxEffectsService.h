@@ -23,6 +23,8 @@ class IVfx;
 class VfxEffectsService : public IService {
 public:
     static constexpr const char* EFFECTS_ROOT = "EffectsPoolRoot";
+    // Bound on an effect's prewarm count: a typo in the table must not fill memory at start.
+    static constexpr int MAX_PREWARM = 64;
     explicit VfxEffectsService(ResourcesService& resources) : _resources(resources) {}
     void Init() override;
     platform::Node* Root() const { return _root; }
@@ -38,6 +40,10 @@ public:
     std::size_t PooledCount(const std::string& effectKey) const;
 
 private:
+    // A new instance of the entry's template under the pool root, inactive, pooled if it asks.
+    Vfx& Instantiate(const EffectsConfig::Effect& entry);
+    void Prewarm(const EffectsConfig::Effect& entry);
+
     ResourcesService& _resources;
     EffectsConfig _effectsConfig;
     platform::Node* _root = nullptr;

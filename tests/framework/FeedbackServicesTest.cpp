@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/GameApp.h"
 #include "economy/TinyPlayerData.h"
 #include "framework/Effects.h"
@@ -135,6 +137,25 @@ TEST_F(FeedbackServices, PooledEffectsAreReusedOnceFinished) {
     EXPECT_EQ(&dynamic_cast<Vfx&>(again).GetNode(), first.back()) << "the last finished one first";
     EXPECT_EQ(effects().PooledCount(Effects::HIT), 3u);
     EXPECT_EQ(first[0]->Parent()->Name(), "EffectsPoolRoot");
+}
+
+// The eating effects are made when the service starts, so the first bites of a level take
+// them from the pool instead of building them mid-frame; the pool still grows past them.
+TEST_F(FeedbackServices, PrewarmedEffectsAreInThePoolBeforeAnyPlayAndAreTakenFirst) {
+    const std::size_t prewarm = 12;  // Configs/EffectsConfig: eat_blue_splash
+    ASSERT_EQ(effects().PooledCount(Effects::EAT_BLUE_SPLASH), prewarm);
+    EXPECT_EQ(effects().PooledCount(Effects::HIT), 0u) << "an effect without prewarm starts empty";
+    std::vector<platform::Node*> shown;
+    for (std::size_t i = 0; i < prewarm + 1; ++i) {
+        IVfx& fx = effects().SpawnEffectToPosition(Effects::EAT_BLUE_SPLASH, glm::vec3(0), true);
+        shown.push_back(&dynamic_cast<Vfx&>(fx).GetNode());
+        EXPECT_EQ(effects().PooledCount(Effects::EAT_BLUE_SPLASH),
+                  i < prewarm ? prewarm : prewarm + 1)
+            << "spawn " << i;
+    }
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(std::unique(shown.begin(), shown.end()), shown.end())
+        << "each spawn its own instance";
 }
 
 // The snake controller only switches the hit effect on; the effect must play, end and hide

@@ -11,9 +11,13 @@ struct EffectsConfig {
     struct Effect {
         AssetReference effect;  // prefab of the effect
         std::string key;
+        // Instances made when the service starts, before any level, for effects shown often
+        // enough in play (eating) that growing their pool then would allocate mid-frame.
+        int prewarm = 0;
         void Reflect(platform::FieldVisitor& v) {
             v("effect", effect);
             v("key", key);
+            v("prewarm", prewarm);
         }
     };
     std::vector<Effect> VFXs;

@@ -13,6 +13,7 @@
 
 #include "platform/core/AsyncOperation.h"
 #include "platform/core/Coroutine.h"
+#include "platform/core/RoutineFrames.h"
 
 namespace platform {
 
@@ -45,6 +46,13 @@ public:
         const IAsyncOperation* operation = nullptr;
         Handle child;
         std::exception_ptr exception;
+
+        // Frames come from the routine frame pool, so a routine started in a frame of play
+        // (a camera blend, a delayed effect) does not reach the heap once the pool is warm.
+        static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFrames::Free(frame, size);
+        }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }

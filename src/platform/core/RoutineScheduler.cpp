@@ -38,7 +38,12 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner,
         e.boundTo = boundTo->Watch();
         e.bound = true;
     }
-    e.stack.reserve(2);
+    if (!_spareStacks.empty()) {
+        e.stack = std::move(_spareStacks.back());
+        _spareStacks.pop_back();
+    } else {
+        e.stack.reserve(2);
+    }
     e.stack.push_back(routine.Release());
     _entries.push_back(std::move(e));
     RoutineHandle handle{_entries.back().id};
@@ -282,8 +287,11 @@ void RoutineScheduler::Compact() {
     if (!_holes || _depth > 0)
         return;
     for (auto& e : _entries) {
-        if (e.stopped)
+        if (e.stopped) {
             DestroyFrames(e);
+            // The emptied stack serves a later Start, which then allocates nothing.
+            _spareStacks.push_back(std::move(e.stack));
+        }
     }
     std::erase_if(_entries, [](const Entry& e) { return e.stopped; });
     _holes = false;

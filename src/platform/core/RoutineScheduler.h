@@ -73,6 +73,7 @@ private:
     const Entry* FindEntry(RoutineHandle h) const;
 
     std::vector<Entry> _entries;
+    std::vector<std::vector<Routine::Handle>> _spareStacks;  // empty, their capacity kept
     std::uint64_t _lastId = 0;
     long long _tick = 0;
     double _clock = 0.0;

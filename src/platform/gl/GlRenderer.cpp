@@ -1,6 +1,7 @@
 #include "platform/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
@@ -60,8 +61,6 @@ void ApplyCull(CullMode mode) {
 }  // namespace
 
 void GlRenderer::MeshProgram::Locate() {
-    model = program.Uniform("u_model");
-    normalMatrix = program.Uniform("u_normalMatrix");
     viewProj = program.Uniform("u_viewProj");
     mainTexST = program.Uniform("u_mainTexST");
     cameraPos = program.Uniform("u_cameraPos");
@@ -97,11 +96,13 @@ GlRenderer::GlRenderer() {
     _sky.mainTex = s.Uniform("u_mainTex");
     _sky.color = s.Uniform("u_color");
     glGenVertexArrays(1, &_emptyVao);
+    glGenBuffers(1, &_instanceVbo);
     _overlay = std::make_unique<GlOverlayPass>();
 }
 
 GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &_emptyVao);
+    glDeleteBuffers(1, &_instanceVbo);
 }
 
 void GlRenderer::Render(Scene& scene, const RenderTarget& target) {
@@ -241,63 +242,165 @@ void GlRenderer::SetPassUniforms(MeshProgram& p, const RenderWorld& world, const
     glUniform1i(p.mainTex, 0);
 }
 
+bool GlRenderer::ItemState::SameDraw(const ItemState& o) const {
+    return program == o.program && mesh == o.mesh && submesh == o.submesh && texture == o.texture &&
+           cull == o.cull && blended == o.blended && (!blended || blend == o.blend) &&
+           color == o.color && emission == o.emission && mainTexST == o.mainTexST &&
+           water == o.water && foam == o.foam;
+}
+
+void GlRenderer::ResolveItems(const DrawList& list) {
+    _states.clear();
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
+        const Material& m = *item.material;
+        const GlMesh& gm = _meshes.Get(*item.mesh, _frame);
+        if (item.submesh >= gm.count.size() || gm.count[item.submesh] == 0)
+            continue;
+        ItemState st;
+        st.program = &ProgramFor(m);
+        st.mesh = &gm;
+        st.submesh = item.submesh;
+        st.cull = m.cull;
+        st.blend = m.blend;
+        st.blended = i >= list.firstTransparent;
+        st.queue = item.queue;
+        st.item = static_cast<std::uint32_t>(i);
+        const MaterialPropertyBlock* b = item.block;
+        st.color = ColorOf(m, b, ShaderProperty::Color, glm::vec4(1.0f));
+        st.emission = ColorOf(m, b, ShaderProperty::EmissionColor, glm::vec4(0.0f));
+        st.mainTexST = ColorOf(m, b, ShaderProperty::MainTexST, {1, 1, 0, 0});
+        if (st.program == &_water) {
+            st.water = {FloatOf(m, b, ShaderProperty::RippleSpeed, 1.0f),
+                        FloatOf(m, b, ShaderProperty::RippleScale, 0.5f),
+                        FloatOf(m, b, ShaderProperty::RippleStrength, 0.3f), 0.0f};
+            st.foam = ColorOf(m, b, ShaderProperty::FoamColor, {1, 1, 1, 0.25f});
+        }
+        st.texture = _textures.Get(TextureOf(m, b, ShaderProperty::MainTex), _frame);
+        _states.push_back(st);
+    }
+    // Opaque items are grouped by what they draw with, in their render queues: the depth test
+    // makes their order free, and like items end up next to each other. The list's index
+    // breaks ties, so the order is the same every frame. Blended items keep their back-to-front
+    // order and batch only where like items already follow each other.
+    const auto opaqueEnd =
+        std::find_if(_states.begin(), _states.end(), [](const ItemState& s) { return s.blended; });
+    std::sort(_states.begin(), opaqueEnd, [](const ItemState& a, const ItemState& b) {
+        if (a.queue != b.queue)
+            return a.queue < b.queue;
+        if (a.program != b.program)
+            return a.program < b.program;
+        if (a.mesh != b.mesh)
+            return a.mesh < b.mesh;
+        if (a.submesh != b.submesh)
+            return a.submesh < b.submesh;
+        if (a.texture != b.texture)
+            return a.texture < b.texture;
+        if (a.cull != b.cull)
+            return a.cull < b.cull;
+        // Properties by their bytes: a total order even for a NaN someone set from code.
+        for (const auto member : {&ItemState::color, &ItemState::emission, &ItemState::mainTexST,
+                                  &ItemState::water, &ItemState::foam}) {
+            if (const int c = std::memcmp(&(a.*member), &(b.*member), sizeof(glm::vec4)))
+                return c < 0;
+        }
+        return a.item < b.item;
+    });
+}
+
+namespace {
+// Per instance: the model matrix (4 columns), then the normal matrix (3 columns).
+constexpr std::size_t kInstanceFloats = 16 + 9;
+constexpr std::size_t kInstanceBytes = kInstanceFloats * sizeof(float);
+}  // namespace
+
+void GlRenderer::UploadInstances(const DrawList& list) {
+    _instanceData.resize(_states.size() * kInstanceFloats);
+    float* out = _instanceData.data();
+    for (const ItemState& st : _states) {
+        const glm::mat4& model = list.items[st.item].model;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        std::memcpy(out, glm::value_ptr(model), 16 * sizeof(float));
+        std::memcpy(out + 16, glm::value_ptr(normalMatrix), 9 * sizeof(float));
+        out += kInstanceFloats;
+    }
+    const std::size_t bytes = _instanceData.size() * sizeof(float);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    if (bytes > _instanceCapacity) {
+        _instanceCapacity = std::max(bytes, _instanceCapacity * 2);
+    }
+    // Orphaned each pass, so a draw still reading the last pass's data never stalls this one.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr,
+                 GL_STREAM_DRAW);
+    if (bytes > 0)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _instanceData.data());
+}
+
+void GlRenderer::DrawBatch(const RenderWorld& world, const DrawList& list, std::size_t first,
+                           std::size_t count) {
+    const ItemState& st = _states[first];
+    if (st.blended) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA,
+                    st.blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    ApplyCull(st.cull);
+    MeshProgram& p = *st.program;
+    glUseProgram(p.program.Id());
+    SetPassUniforms(p, world, list);
+    glUniform4fv(p.color, 1, glm::value_ptr(st.color));
+    glUniform4fv(p.emission, 1, glm::value_ptr(st.emission));
+    glUniform4fv(p.mainTexST, 1, glm::value_ptr(st.mainTexST));
+    if (&p == &_water) {
+        glUniform4fv(p.water, 1, glm::value_ptr(st.water));
+        glUniform4fv(p.foamColor, 1, glm::value_ptr(st.foam));
+    }
+    glBindTexture(GL_TEXTURE_2D, st.texture);
+
+    const GlMesh& gm = *st.mesh;
+    glBindVertexArray(gm.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    const std::size_t base = first * kInstanceBytes;
+    for (GLuint c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(4 + c);
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kInstanceBytes,
+                              reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
+        glVertexAttribDivisor(4 + c, 1);
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+        glEnableVertexAttribArray(8 + c);
+        glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, kInstanceBytes,
+                              reinterpret_cast<const void*>(base + (16 + c * 3) * sizeof(float)));
+        glVertexAttribDivisor(8 + c, 1);
+    }
+    const std::uint32_t indices = gm.count[st.submesh];
+    glDrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(indices), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<std::size_t>(gm.first[st.submesh]) *
+                                      sizeof(std::uint32_t)),
+        static_cast<GLsizei>(count));
+    ++_stats.drawCalls;
+    _stats.instances += static_cast<int>(count);
+    _stats.triangles += static_cast<std::uint64_t>(indices / 3) * count;
+}
+
 void GlRenderer::DrawItems(const RenderWorld& world, const DrawList& list) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glActiveTexture(GL_TEXTURE0);
-    const MeshProgram* current = nullptr;
-    for (std::size_t i = 0; i < list.items.size(); ++i) {
-        const DrawItem& item = list.items[i];
-        const Material& m = *item.material;
-        const bool blended = i >= list.firstTransparent;
-        if (blended) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA,
-                        m.blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        } else {
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-        }
-        ApplyCull(m.cull);
-
-        MeshProgram& p = ProgramFor(m);
-        if (&p != current) {
-            glUseProgram(p.program.Id());
-            current = &p;
-        }
-        SetPassUniforms(p, world, list);
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        const MaterialPropertyBlock* b = item.block;
-        glUniform4fv(p.color, 1,
-                     glm::value_ptr(ColorOf(m, b, ShaderProperty::Color, glm::vec4(1.0f))));
-        glUniform4fv(p.emission, 1,
-                     glm::value_ptr(ColorOf(m, b, ShaderProperty::EmissionColor, glm::vec4(0.0f))));
-        glUniform4fv(p.mainTexST, 1,
-                     glm::value_ptr(ColorOf(m, b, ShaderProperty::MainTexST, {1, 1, 0, 0})));
-        if (&p == &_water) {
-            glUniform4f(p.water, FloatOf(m, b, ShaderProperty::RippleSpeed, 1.0f),
-                        FloatOf(m, b, ShaderProperty::RippleScale, 0.5f),
-                        FloatOf(m, b, ShaderProperty::RippleStrength, 0.3f), 0.0f);
-            glUniform4fv(
-                p.foamColor, 1,
-                glm::value_ptr(ColorOf(m, b, ShaderProperty::FoamColor, {1, 1, 1, 0.25f})));
-        }
-        glBindTexture(GL_TEXTURE_2D,
-                      _textures.Get(TextureOf(m, b, ShaderProperty::MainTex), _frame));
-
-        const GlMesh& gm = _meshes.Get(*item.mesh, _frame);
-        if (item.submesh >= gm.count.size() || gm.count[item.submesh] == 0)
-            continue;
-        glBindVertexArray(gm.vao);
-        glDrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(gm.count[item.submesh]), GL_UNSIGNED_INT,
-            reinterpret_cast<const void*>(static_cast<std::size_t>(gm.first[item.submesh]) *
-                                          sizeof(std::uint32_t)));
-        ++_stats.drawCalls;
-        _stats.triangles += gm.count[item.submesh] / 3;
+    ResolveItems(list);
+    UploadInstances(list);
+    for (std::size_t first = 0; first < _states.size();) {
+        std::size_t end = first + 1;
+        while (end < _states.size() && end - first < kMaxBatch &&
+               _states[end].SameDraw(_states[first]))
+            ++end;
+        DrawBatch(world, list, first, end - first);
+        first = end;
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

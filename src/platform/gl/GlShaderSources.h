@@ -9,8 +9,9 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
-uniform mat4 u_model;
-uniform mat3 u_normalMatrix;
+// Per instance: items that share mesh, material and properties are drawn in one call.
+layout(location = 4) in mat4 a_model;
+layout(location = 8) in mat3 a_normalMatrix;
 uniform mat4 u_viewProj;
 uniform vec4 u_mainTexST;
 uniform vec3 u_cameraPos;
@@ -21,9 +22,9 @@ out vec2 v_uv;
 out vec4 v_color;
 out float v_depth;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    vec4 world = a_model * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
+    v_normal = a_normalMatrix * a_normal;
     v_uv = a_uv * u_mainTexST.xy + u_mainTexST.zw;
     v_color = a_color;
     v_depth = dot(world.xyz - u_cameraPos, u_cameraForward);

@@ -1,9 +1,10 @@
 #pragma once
 // Holds the mesh a MeshRenderer on the same node draws: either a procedural primitive
 // described by its fields (authored in prefabs: "primitive": "Box", "size": [1, 2, 1], ...)
-// or a mesh set by code (the snake body, particles, cut-off pieces). Copies share the mesh,
-// as instances of a template share its geometry; code that rebuilds a mesh every frame gives
-// each instance its own with SetMesh.
+// or a mesh set by code (the snake body, particles, cut-off pieces). Filters with equal
+// primitives share one mesh, as instances of a template share its geometry, so the renderer
+// can draw them in one call: a primitive's mesh is read-only. Code that changes a mesh gives
+// its filter one of its own with SetMesh.
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -32,6 +33,8 @@ public:
     void Reflect(FieldVisitor& v) override { shape.Reflect(v); }
 
 private:
+    static std::shared_ptr<Mesh> SharedPrimitive(const PrimitiveDesc& shape, const Node* owner);
+
     std::shared_ptr<Mesh> _mesh;
     PrimitiveDesc _built;  // what _mesh was built from, when it is a primitive
     bool _fromCode = false;

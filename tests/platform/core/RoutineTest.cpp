@@ -4,8 +4,10 @@
 
 #include "TestComponents.h"
 #include "platform/core/Log.h"
+#include "platform/core/RoutineFrames.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Time.h"
+#include "testing/AllocationCounter.h"
 
 using namespace platform;
 
@@ -323,6 +325,49 @@ TEST_F(RoutineTest, AnEndedLifetimeStopsItsRoutinesAndStartsNoMore) {
     EXPECT_FALSE(runner.StartCoroutine(TouchEachFrame(&target), target.lifetime).Valid());
     EXPECT_EQ(target.touched, 2) << "not even its first step runs";
     EXPECT_EQ(runner.RunningCount(), 1u);
+}
+
+Routine WithChild(int* counter) {
+    co_await CountFrames(counter, 2);
+    co_await EndOfFrame{};
+}
+
+// A routine started in a frame of play (a camera blend on each level-up, an effect's delay)
+// must not reach the heap once routines of its size have run before: frames and the
+// scheduler's bookkeeping are reused.
+TEST_F(RoutineTest, StartingAndEndingRoutinesFrameAfterFrameAllocatesNothingOnceWarm) {
+    if (!RoutineFrames::Pooling())
+        GTEST_SKIP() << "frames are heap blocks of their own under AddressSanitizer";
+    RoutineRunner runner(scene.Routines(), this);
+    int counter = 0;
+    auto startSome = [&] {
+        runner.StartCoroutine(CountFrames(&counter, 3));
+        runner.StartCoroutine(WithChild(&counter));
+        RoutineHandle stopped = runner.StartCoroutine(Forever(&counter));
+        runner.StopCoroutine(stopped);
+    };
+    for (int warm = 0; warm < 8; ++warm) {
+        startSome();
+        Frame();
+    }
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    ASSERT_EQ(runner.RunningCount(), 0u);
+    const int before = counter;
+    long allocations = 0;
+    {
+        AllocationCounter allocs;
+        for (int frame = 0; frame < 40; ++frame) {
+            startSome();
+            Frame();
+        }
+        for (int i = 0; i < 10; ++i)
+            Frame();
+        allocations = allocs.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(runner.RunningCount(), 0u);
+    EXPECT_EQ(counter - before, 40 * (3 + 2 + 1)) << "every routine still ran to its end";
 }
 
 }  // namespace

@@ -284,5 +284,34 @@ TEST_F(GlScene, WaterRipplesMoveWithTime) {
     EXPECT_GT(At(32, 56).z, 60);
 }
 
+// Items that share mesh, material and properties go out in one instanced call, each at its own
+// place; an item whose properties differ gets a call of its own and keeps its colour.
+TEST_F(GlScene, LikeItemsAreDrawnInOneCallEachInItsPlace) {
+    auto red = Mat("unlit", {1, 0, 0, 1});
+    float h = 2.0f * 10.0f * std::tan(glm::radians(30.0f));
+    const glm::vec2 size{h / 4, h / 4};
+    const float step = h / 4;
+    // Four corners and the centre, at different depths so the draw list interleaves them.
+    Quad("a", 10, red, size, {-1.5f * step, 1.5f * step});
+    Quad("b", 10.5f, red, size, {1.5f * step, 1.5f * step});
+    Quad("c", 11, red, size, {-1.5f * step, -1.5f * step});
+    MeshRenderer* green = Quad("d", 10.2f, red, size, {1.5f * step, -1.5f * step});
+    Quad("e", 9.5f, red, size, {0, 0});
+    MaterialPropertyBlock block;
+    block.SetColor("_Color", glm::vec4(0, 1, 0, 1));
+    green->SetPropertyBlock(block);
+    Render();
+    const GlFrameStats& stats = SharedTarget().Renderer().LastFrame();
+    EXPECT_EQ(stats.instances, 5);
+    EXPECT_EQ(stats.drawCalls, 2) << "the four red quads together, the green one alone";
+    const int q = kSize / 8;
+    EXPECT_TRUE(Near(At(q, q), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(kSize - q, q), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(q, kSize - q), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(kSize - q, kSize - q), {0, 255, 0}));
+    EXPECT_TRUE(Near(Centre(), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(kSize / 2, q), {0, 0, 0})) << "nothing drawn between them";
+}
+
 }  // namespace
 }  // namespace platform::gl

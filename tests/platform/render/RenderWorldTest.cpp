@@ -224,5 +224,27 @@ TEST(MeshFilter, PrimitiveIsBuiltOnceSharedByCopiesAndRebuiltWhenChanged) {
     EXPECT_TRUE(f->GetMesh()->positions.empty());
 }
 
+// Filters made apart (each instance of a prefab builds its primitive on first use) share the
+// mesh of an equal shape, so their renderers can be drawn together.
+TEST(MeshFilter, EqualPrimitivesShareOneMeshAcrossFiltersMadeApart) {
+    Scene scene;
+    auto make = [&](const char* name, float radius) {
+        auto* f = scene.CreateNode(name)->AddComponent<MeshFilter>();
+        f->shape.primitive = PrimitiveType::Sphere;
+        f->shape.radius = radius;
+        return f;
+    };
+    MeshFilter* a = make("a", 0.75f);
+    MeshFilter* b = make("b", 0.75f);
+    MeshFilter* c = make("c", 1.25f);
+    ASSERT_NE(a->GetMesh(), nullptr);
+    EXPECT_EQ(a->GetMesh(), b->GetMesh());
+    EXPECT_NE(a->GetMesh(), c->GetMesh()) << "another shape, another mesh";
+    EXPECT_NEAR(c->GetMesh()->GetBounds().Size().x, 2.5f, 1e-4f);
+    b->shape.radius = 1.25f;
+    EXPECT_EQ(b->GetMesh(), c->GetMesh()) << "a changed shape finds the mesh of its new shape";
+    EXPECT_NEAR(a->GetMesh()->GetBounds().Size().x, 1.5f, 1e-4f) << "the others keep theirs";
+}
+
 }  // namespace
 }  // namespace platform

@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
+
 #include "analytics/AnalyticsSdk.h"
 #include "analytics/MediationNames.h"
 #include "analytics/Tamsoria.h"
+#include "platform/core/Log.h"
 
 namespace game {
 
@@ -15,17 +18,41 @@ namespace {
 constexpr const char* kDeviceId = "local-device";
 }  // namespace
 
-const std::string& QuorvixEvents::ApiKey() {
-    static const std::string key = "6f1d2c3b-8a4e-4b7f-9c0d-3e5a7b9c1d2e";
-    return key;
+bool QuorvixEvents::IsApiKeyForm(const std::string& key) {
+    if (key.size() != 36)
+        return false;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? key[i] != '-' : !std::isxdigit(static_cast<unsigned char>(key[i])))
+            return false;
+    }
+    return true;
+}
+
+void QuorvixEvents::SetApiKey(const std::string& key) {
+    if (!IsApiKeyForm(key)) {
+        platform::Log::Warning(
+            "Configs/GameConfig: PublisherApiKey is not a GUID (8-4-4-4-12 hexadecimal); the "
+            "analytics library starts without a key");
+        s_apiKey.clear();
+        return;
+    }
+    s_apiKey = key;
+}
+
+std::string QuorvixEvents::MaskedKey(const std::string& key) {
+    if (key.size() < 4)
+        return "none";
+    return "****" + key.substr(key.size() - 4);
 }
 
 void QuorvixEvents::Initialize() {
     if (s_isInitialized)
         return;
-    // Child-privacy restriction: not applied (false); then the key and the device id.
+    // Child-privacy restriction: not applied (false); then the key and the device id. The
+    // key is a secret: the log shows only its end, enough to tell which one is set.
     Tamsoria::LogInfo(fmt::format("Quorvix initialized, restricted: False, key {} device {}",
-                                  ApiKey(), kDeviceId));
+                                  MaskedKey(ApiKey()), kDeviceId));
     s_isInitialized = true;
 }
 

@@ -22,8 +22,14 @@ public:
     static constexpr const char* PLACEMENT = "placement";
     static constexpr const char* LEVEL_NUMBER = "level_number";
 
-    // The library's key, a GUID in the 8-4-4-4-12 form.
-    static const std::string& ApiKey();
+    // The library's key, a GUID in the 8-4-4-4-12 form, read from the game's settings
+    // (`GameConfig.PublisherApiKey`) before the facade starts. A key of another form is
+    // refused with a warning and the library starts without one.
+    static const std::string& ApiKey() { return s_apiKey; }
+    static void SetApiKey(const std::string& key);
+    static bool IsApiKeyForm(const std::string& key);
+    // What the log may show of a key: its last four characters.
+    static std::string MaskedKey(const std::string& key);
     static bool IsInitialized() { return s_isInitialized; }
 
     // Once: no child-privacy restriction, the key and the attribution device id.
@@ -46,6 +52,7 @@ private:
     static AnalyticsParams LevelProperties(int value, const AnalyticsParams& data,
                                            const char* duplicateText);
     static inline bool s_isInitialized = false;
+    static inline std::string s_apiKey;
 };
 
 }  // namespace game

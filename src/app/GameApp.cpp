@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "analytics/AnalyticsSink.h"
+#include "analytics/QuorvixEvents.h"
 #include "analytics/Tamsoria.h"
 #include "app/GameComponents.h"
 #include "economy/PlayerStore.h"
@@ -120,6 +121,13 @@ GameApp::GameApp(const CommandLine& options, std::FILE* events,
         if (scene.BuildIndex() == kGameSceneIndex) {
             if (_events && GameBootstrapper::Instance())
                 _events->WatchGame(GameBootstrapper::Instance()->Services());
+            if (GameBootstrapper::Instance()) {
+                QuorvixEvents::SetApiKey(GameBootstrapper::Instance()
+                                             ->Services()
+                                             .Resolve<ResourcesService>()
+                                             .GameConfig()
+                                             .PublisherApiKey);
+            }
             TamsoriaSDK::Tamsoria::NotifyGameSceneReady();
         }
     });

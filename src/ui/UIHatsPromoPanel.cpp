@@ -78,10 +78,8 @@ void UIHatsPromoPanel::G_GetHat() {
     if (!IsVisible() || _videoRequested || !ServicesHub::Container)
         return;
     AdsService& ads = ServicesHub::Container->Resolve<AdsService>();
-    if (!ads.IsCanShowRewarded())
-        return;
-    _videoRequested = true;
-    ads.ShowRewarded(PLACEMENT, [this] {
+    // Reports the click, or the press with no video to show.
+    _videoRequested = ads.TryShowRewarded(PLACEMENT, [this] {
         if (ShopController* shop = ShopController::Instance)
             shop->KeepPickedHat();
         ShowLevelComplete();

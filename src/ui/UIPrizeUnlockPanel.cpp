@@ -88,10 +88,8 @@ void UIPrizeUnlockPanel::G_TakeGift() {
     if (!IsShown() || _done || _videoRequested || !ServicesHub::Container)
         return;
     AdsService& ads = ServicesHub::Container->Resolve<AdsService>();
-    if (!ads.IsCanShowRewarded())
-        return;
-    _videoRequested = true;
-    ads.ShowRewarded(PLACEMENT, [this] {
+    // Reports the click, or the press with no video to show.
+    _videoRequested = ads.TryShowRewarded(PLACEMENT, [this] {
         if (_done)
             return;
         _done = true;

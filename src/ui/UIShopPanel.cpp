@@ -206,9 +206,8 @@ void UIShopPanel::G_GetMoreCoins() {
     if (!ServicesHub::Container)
         return;
     AdsService& ads = ServicesHub::Container->Resolve<AdsService>();
-    if (!ads.IsCanShowRewarded())
-        return;
-    ads.ShowRewarded(MORE_COINS_PLACEMENT, [this] {
+    // Reports the click, or the press with no video to show.
+    ads.TryShowRewarded(MORE_COINS_PLACEMENT, [this] {
         if (ShopController* shop = ShopController::Instance)
             TinyPlayerData::AddCoins(shop->Config().VideoCoinsAmount);
         SetMessage("");

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -166,23 +169,43 @@ TEST_F(Reports, ALevelsExtraDataFollowsTheLevelNumberAndCannotReplaceIt) {
     EXPECT_EQ(logged[2], "E NotifyLevelCompleted already contain key level_number");
 }
 
-TEST_F(Reports, TheLibraryKeyIsAGuidAndInitialisesOnce) {
-    const std::string& key = QuorvixEvents::ApiKey();
-    ASSERT_EQ(key.size(), 36u);
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        if (i == 8 || i == 13 || i == 18 || i == 23)
-            EXPECT_EQ(key[i], '-') << i;
-        else
-            EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(key[i]))) << i;
+TEST_F(Reports, TheLibraryKeyComesFromTheSettingsIsNeverLoggedAndInitialisesOnce) {
+    // Keys that are not a GUID are refused with a warning and leave no key.
+    for (const char* bad :
+         {"", "6f1d2c3b8a4e4b7f9c0d3e5a7b9c1d2e", "6f1d2c3b-8a4e-4b7f-9c0d-3e5a7b9c1d2g",
+          "6f1d2c3b-8a4e-4b7f-9c0d-3e5a7b9c1d2e0"}) {
+        QuorvixEvents::SetApiKey("0f1d2c3b-8a4e-4b7f-9c0d-3e5a7b9c1d2e");
+        QuorvixEvents::SetApiKey(bad);
+        EXPECT_EQ(QuorvixEvents::ApiKey(), "") << bad;
     }
+    const std::string key = "6f1d2c3b-8a4e-4b7f-9c0d-3e5a7b9c1d2e";
+    QuorvixEvents::SetApiKey(key);
+    EXPECT_EQ(QuorvixEvents::ApiKey(), key);
+
+    // The shipped settings hold a key of the right form.
+    const nlohmann::json config = nlohmann::json::parse(
+        std::ifstream(std::string(COILRUN_ASSET_DIR) + "/Configs/GameConfig.json"));
+    EXPECT_TRUE(QuorvixEvents::IsApiKeyForm(config.at("PublisherApiKey").get<std::string>()));
+
+    std::vector<std::string> allLines;
+    auto token = platform::Log::OnLine().Subscribe(
+        [&](platform::LogLevel, std::string_view line) { allLines.emplace_back(line); });
     EXPECT_FALSE(QuorvixEvents::IsInitialized());
     Tamsoria::NotifyGameSceneReady();
     Tamsoria::NotifyGameSceneReady();
+    platform::Log::OnLine().Unsubscribe(token);
     EXPECT_TRUE(QuorvixEvents::IsInitialized());
     int inits = 0;
-    for (const std::string& l : logged)
-        inits += l.find("Quorvix initialized") != std::string::npos;
+    for (const std::string& l : logged) {
+        if (l.find("Quorvix initialized") != std::string::npos) {
+            ++inits;
+            EXPECT_NE(l.find("key ****1d2e"), std::string::npos) << l;
+        }
+    }
     EXPECT_EQ(inits, 1);
+    for (const std::string& l : allLines)
+        EXPECT_EQ(l.find(key.substr(0, 8)), std::string::npos) << "the key was logged: " << l;
+    QuorvixEvents::SetApiKey("");
 }
 
 TEST_F(Reports, AnEventSentToTheLibraryWithoutAnUploadWaitsForTheNextOne) {

@@ -50,6 +50,8 @@ struct GameConfig {
     game::FinishConfig _finishConfig;
     StylesCollection StyleConfig;
     int ChestRewards = 250;
+    // The publisher analytics library's key: a setting, never written in code or to the log.
+    std::string PublisherApiKey;
 
     bool IsDebugMode() const { return isDebugMode; }
     const AssetReference& GetDebugLevel() const { return DebugLevel; }
@@ -84,6 +86,7 @@ struct GameConfig {
         v("_finishConfig", _finishConfig);
         v("StyleConfig", StyleConfig);
         v("ChestRewards", ChestRewards);
+        v("PublisherApiKey", PublisherApiKey);
         _globalEnemiesConfig.CheckLengths(v, "_globalEnemiesConfig", _snakeConfig.NodesDistance());
     }
 };

@@ -14,6 +14,7 @@
 #include "platform/ui/UISwipeGallery.h"
 #include "platform/ui/UIText.h"
 #include "ui/ShopUiSupport.h"
+#include "ui/UICoinDataView.h"
 #include "ui/UIShopItemView.h"
 #include "ui/UISwipeGalleryPage.h"
 
@@ -197,9 +198,16 @@ void UIShopPanel::PurchaseRandomItem() {
         return;
     }
     SetMessage("");
+    CountCoins();
     ShopUiSupport::DressPlayer(*winner, true);
     page->PlayDraw(std::move(cells), *winner, [this] { RefreshPurchaseButtonsState(); });
     RefreshPurchaseButtonsState();
+}
+
+void UIShopPanel::CountCoins() {
+    // The shared counter counts to the new balance; it is told, as every spender tells it.
+    if (UICoinDataView* counter = UICoinDataView::Instance())
+        counter->OnCurrencyChanged_Handler();
 }
 
 void UIShopPanel::G_GetMoreCoins() {
@@ -210,6 +218,7 @@ void UIShopPanel::G_GetMoreCoins() {
     ads.TryShowRewarded(MORE_COINS_PLACEMENT, [this] {
         if (ShopController* shop = ShopController::Instance)
             TinyPlayerData::AddCoins(shop->Config().VideoCoinsAmount);
+        CountCoins();
         SetMessage("");
         RefreshPurchaseButtonsState();
     });

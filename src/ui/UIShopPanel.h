@@ -67,6 +67,8 @@ public:
     void RefreshPurchaseButtonsState();
     void UpdateArrows();
     void PurchaseRandomItem();
+    // Tells the coin counter the balance changed (an unlock, the video's coins).
+    void CountCoins();
     void G_GetMoreCoins();
     void G_DoCurrentPageForward();
     void G_DoCurrentPage_Bacward();

@@ -46,6 +46,7 @@ def main():
     options.layout_features = []
     options.name_IDs = []
     options.notdef_outline = True
+    options.drop_tables += ["FFTM"]  # a font editor's time stamps, nothing a renderer reads
     font = subset.load_font(args.font, options)
     sub = subset.Subsetter(options)
     sub.populate(text=text)

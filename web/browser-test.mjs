@@ -211,6 +211,10 @@ try {
   const saved = await page.evaluate(() => JSON.parse(new TextDecoder().decode(FS.readFile('/save/player.json'))));
   check(saved.Coins === coins.balance, `after the reload the store holds ${saved.Coins} coins (${coins.balance} earned)`);
   check(saved.CurrenLevelIndex === 1, `after the reload the store holds level index ${saved.CurrenLevelIndex}`);
+  const files = await page.evaluate(() => FS.readdir('/save').filter((n) => n !== '.' && n !== '..')
+    .map((n) => `${n} ${FS.stat('/save/' + n).size} B`));
+  console.log(`     saved folder after the reload: ${files.join(', ')}`);
+  check(!files.some((f) => f.includes('.tmp-')), 'no half-written store is left in IndexedDB');
   check(!(await tapPoint('PrivacyAcceptButton')), 'the accepted privacy notice is not asked again');
   await page.waitForTimeout(500);
   await shot('menu-after-reload');

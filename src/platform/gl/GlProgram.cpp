@@ -23,50 +23,52 @@ std::string InfoLog(GLuint object, bool program) {
     return std::string(log.data());
 }
 
-GLuint Compile(const char* name, GLenum stage, const std::string& source) {
+GLuint Compile(GLenum stage, const std::string& source) {
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
+    return shader;
+}
+
+// A shader's compile log, or empty when it compiled.
+std::string CompileError(GLuint shader) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        std::string log = InfoLog(shader, false);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("shader ") + name +
-                                 (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-                                 " does not compile: " + log);
-    }
-    return shader;
+    return ok ? std::string() : InfoLog(shader, false);
 }
 
 }  // namespace
 
 GlProgram::GlProgram(const char* name, const char* vertex, const char* fragment,
                      const std::string& defines) {
+    // Statuses are asked for only once the program is linked: each query waits for the driver
+    // (in a browser, a round trip to its GPU process), and a program that links had shaders
+    // that compiled. A failed link tells which shader did not compile.
     const std::string header = "#version 300 es\n" + defines;
-    GLuint vs = Compile(name, GL_VERTEX_SHADER, header + vertex);
-    GLuint fs = 0;
-    try {
-        fs = Compile(name, GL_FRAGMENT_SHADER, header + fragment);
-    } catch (...) {
-        glDeleteShader(vs);
-        throw;
-    }
+    GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment);
     _id = glCreateProgram();
     glAttachShader(_id, vs);
     glAttachShader(_id, fs);
     glLinkProgram(_id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
     GLint ok = GL_FALSE;
     glGetProgramiv(_id, GL_LINK_STATUS, &ok);
+    std::string error;
     if (!ok) {
-        std::string log = InfoLog(_id, true);
+        if (std::string log = CompileError(vs); !log.empty())
+            error = std::string("shader ") + name + " (vertex) does not compile: " + log;
+        else if (std::string log2 = CompileError(fs); !log2.empty())
+            error = std::string("shader ") + name + " (fragment) does not compile: " + log2;
+        else
+            error = std::string("shader ") + name + " does not link: " + InfoLog(_id, true);
         glDeleteProgram(_id);
         _id = 0;
-        throw std::runtime_error(std::string("shader ") + name + " does not link: " + log);
     }
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    if (!error.empty())
+        throw std::runtime_error(error);
 }
 
 GlProgram::~GlProgram() {

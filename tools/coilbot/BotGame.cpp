@@ -31,12 +31,18 @@ bool Has(std::string_view line, std::string_view event) {
 }
 }  // namespace
 
-BotGame::BotGame(std::string level, std::string scratch, std::string assets)
-    : _level(std::move(level)), _scratch(std::move(scratch)), _assets(std::move(assets)) {}
+BotGame::BotGame(std::string level, std::string scratch, std::string assets, std::string savedData)
+    : _level(std::move(level)),
+      _scratch(std::move(scratch)),
+      _assets(std::move(assets)),
+      _savedData(std::move(savedData)) {}
 
 BotOutcome BotGame::Play(const std::string& script, double limit, double finishLimit) {
     fs::remove_all(_scratch);
     fs::create_directories(_scratch);
+    const fs::path dataDir = fs::path(_scratch) / "data";
+    if (!_savedData.empty())
+        fs::copy(_savedData, dataDir, fs::copy_options::recursive);
     const std::string inputFile = (fs::path(_scratch) / "input.txt").string();
     {
         std::ofstream out(inputFile);
@@ -46,7 +52,7 @@ BotOutcome BotGame::Play(const std::string& script, double limit, double finishL
     }
     game::CommandLine options;
     options.headless = true;
-    options.dataDir = (fs::path(_scratch) / "data").string();
+    options.dataDir = dataDir.string();
     options.playLevel = _level;
     options.inputFile = inputFile;
     options.events = true;

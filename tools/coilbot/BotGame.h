@@ -1,8 +1,8 @@
 #pragma once
 // One headless play of a level with a scripted finger, in this process, through the game's
-// composition root: a fresh data directory each time (no tutorial flags, coins or upgrades
-// carried between plays), fixed steps, the event stream kept in memory. The play stops at the
-// first outcome (the snake died or the level was won) or at the game-time limit.
+// composition root: a fresh data directory each time (or a copy of a saved one) (no tutorial flags,
+// coins or upgrades carried between plays), fixed steps, the event stream kept in memory. The play
+// stops at the first outcome (the snake died or the level was won) or at the game-time limit.
 #include <string>
 
 namespace coilbot {
@@ -19,9 +19,11 @@ struct BotOutcome {
 
 class BotGame {
 public:
-    // `scratch` is a directory this game may empty and reuse for every play; `assets` the
-    // asset root (empty: found as the game finds it).
-    BotGame(std::string level, std::string scratch, std::string assets);
+    // `level` is the level asset played (empty: the level the saved progress is on);
+    // `scratch` a directory this game may empty and reuse for every play; `assets` the asset
+    // root (empty: found as the game finds it); `savedData` a data directory each play starts
+    // from a copy of (empty: a fresh one).
+    BotGame(std::string level, std::string scratch, std::string assets, std::string savedData = {});
 
     // Plays `script` (the text of a `coilrun --input` file) until an outcome or `limit`
     // seconds of game time; once the snake is on the finish, where the finger no longer
@@ -37,6 +39,7 @@ private:
     std::string _level;
     std::string _scratch;
     std::string _assets;
+    std::string _savedData;
     long long _plays = 0;
     long long _frames = 0;
 };

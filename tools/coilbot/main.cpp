@@ -3,6 +3,7 @@
 // one level a worker process. Exits 1 when a shipped level (one of the game configuration's
 // level lists) is lost by the bot or won by the held finger, or when a level cannot be played;
 // 2 on a bad option.
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "coilbot/Campaign.h"
 #include "coilbot/LevelSearch.h"
 #include "platform/core/Log.h"
 
@@ -33,6 +35,7 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: coilbot (--level PATH ... | --all | --shipped) [--json] [--script-out DIR]\n"
     "               [--jobs N] [--assets DIR]\n"
+    "       coilbot --campaign N --data-dir DIR [--events] [--assets DIR]\n"
     "  --level PATH      a level asset to prove (e.g. Levels/Base/Level01); repeatable\n"
     "  --all             every level of the game configuration's lists, and the test levels\n"
     "  --shipped         the game configuration's lists only\n"
@@ -40,7 +43,10 @@ constexpr const char* kUsage =
     "                    baseline_won, shipped, plays\n"
     "  --script-out DIR  write each winning script as DIR/<Name>.txt (coilrun --input plays it),\n"
     "                    and a lost level's furthest play as DIR/<Name>.furthest.txt\n"
-    "  --jobs N          levels played at once (default: the machine's cores)\n";
+    "  --jobs N          levels played at once (default: the cores this process may use)\n"
+    "  --campaign N --data-dir DIR [--events]\n"
+    "                    play N levels in order as one player would, the progress kept in DIR,\n"
+    "                    printing the game's event lines\n";
 
 struct Options {
     std::vector<std::string> levels;
@@ -50,6 +56,9 @@ struct Options {
     std::string scriptOut;
     std::string assets;
     int jobs = 0;
+    int campaign = 0;
+    std::string dataDir;
+    bool events = false;
 };
 
 Options Parse(int argc, char** argv) {
@@ -69,7 +78,21 @@ Options Parse(int argc, char** argv) {
             o.shipped = true;
         else if (a == "--json")
             o.json = true;
-        else if (a == "--script-out")
+        else if (a == "--events")
+            o.events = true;
+        else if (a == "--data-dir")
+            o.dataDir = value();
+        else if (a == "--campaign") {
+            const std::string v = value();
+            char* end = nullptr;
+            const long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n < 1 || n > 10000)
+                throw std::invalid_argument(
+                    "--campaign: expected a number of levels from 1 to "
+                    "10000, got " +
+                    v);
+            o.campaign = static_cast<int>(n);
+        } else if (a == "--script-out")
             o.scriptOut = value();
         else if (a == "--assets")
             o.assets = value();
@@ -86,8 +109,13 @@ Options Parse(int argc, char** argv) {
         } else
             throw std::invalid_argument("unknown option " + a);
     }
+    if (o.campaign > 0) {
+        if (o.dataDir.empty())
+            throw std::invalid_argument("--campaign needs --data-dir DIR");
+        return o;
+    }
     if (!o.all && !o.shipped && o.levels.empty())
-        throw std::invalid_argument("give --level PATH, --all or --shipped");
+        throw std::invalid_argument("give --level PATH, --all, --shipped or --campaign N");
     return o;
 }
 
@@ -286,8 +314,24 @@ int main(int argc, char** argv) {
         game::CommandLine where;
         where.assetsDir = options.assets;
         options.assets = game::GameApp::FindAssets(where);
-        if (options.jobs == 0)
-            options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        if (options.jobs == 0) {
+            cpu_set_t cpus;
+            options.jobs =
+                ::sched_getaffinity(0, sizeof cpus, &cpus) == 0
+                    ? std::max(1, CPU_COUNT(&cpus))
+                    : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        }
+        // The game's own lines would drown the verdicts: only its errors reach the results.
+        platform::Log::SetConsole(false);
+        platform::Log::SetLevel(platform::LogLevel::Warning);
+        const std::string scratch =
+            (fs::temp_directory_path() / ("coilbot-" + std::to_string(::getpid()))).string();
+        if (options.campaign > 0) {
+            coilbot::PlayCampaign(options.campaign, options.dataDir, options.assets, scratch,
+                                  options.events);
+            fs::remove_all(scratch);
+            return 0;
+        }
         if (!options.scriptOut.empty())
             fs::create_directories(options.scriptOut);
 
@@ -302,12 +346,6 @@ int main(int argc, char** argv) {
                                          [&](const Level& l) { return l.path == path; });
             levels.push_back({path, it != known.end() && it->shipped});
         }
-        // The game's own lines would drown the verdicts: only its errors reach the results.
-        platform::Log::SetConsole(false);
-        platform::Log::SetLevel(platform::LogLevel::Warning);
-
-        const std::string scratch =
-            (fs::temp_directory_path() / ("coilbot-" + std::to_string(::getpid()))).string();
         const auto start = std::chrono::steady_clock::now();
         std::vector<nlohmann::json> results = ProveAll(levels, options, scratch);
         fs::remove_all(scratch);

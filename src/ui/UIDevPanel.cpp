@@ -6,10 +6,12 @@
 
 #include "analytics/Tamsoria.h"
 #include "economy/TinyPlayerData.h"
+#include "framework/GameSceneReferences.h"
 #include "framework/LevelsMangerService.h"
 #include "framework/ResourcesService.h"
 #include "framework/ServicesHub.h"
 #include "level/LevelController.h"
+#include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/camera/VirtualCameraRegistry.h"
 #include "platform/core/Node.h"
@@ -58,6 +60,7 @@ void UIDevPanel::OnEnable() {
 void UIDevPanel::OnDisable() {
     SwitchCameraTrigger().Unsubscribe(_switchToken);
     _switchToken = 0;
+    StopClamping();
 }
 
 void UIDevPanel::Update() {
@@ -96,6 +99,33 @@ void UIDevPanel::G_DevTorqueUp() {
 void UIDevPanel::G_DevNextCamera() {
     if (SwitchCameraTrigger().HasSubscribers())
         SwitchCameraTrigger().Invoke();
+}
+
+void UIDevPanel::G_DevToggleClamp() {
+    if (IsClamping()) {
+        StopClamping();
+    } else if (platform::Node* node = GameSceneReferences::CameraBrain()) {
+        if ((_brain = node->GetComponent<platform::CameraBrain>()))
+            _clampToken = _brain->OnCameraUpdated.Subscribe([this] { ClampCamera(); });
+    }
+    ShowClamp();
+}
+
+void UIDevPanel::StopClamping() {
+    if (_brain && _clampToken)
+        _brain->OnCameraUpdated.Unsubscribe(_clampToken);
+    _clampToken = 0;
+    _brain = nullptr;
+}
+
+void UIDevPanel::ClampCamera() {
+    platform::Node& camera = _brain->GetNode();
+    camera.SetPosition(glm::clamp(camera.Position(), _clampMin, _clampMax));
+}
+
+void UIDevPanel::ShowClamp() {
+    if (_clampText)
+        _clampText->SetText(IsClamping() ? "Clamp camera: on" : "Clamp camera: off");
 }
 
 void UIDevPanel::SetTorque(float torque) {
@@ -150,6 +180,8 @@ bool UIDevPanel::OnUIAction(std::string_view action) {
         G_DevTorqueUp();
     else if (action == "G_DevNextCamera")
         G_DevNextCamera();
+    else if (action == "G_DevToggleClamp")
+        G_DevToggleClamp();
     else
         return false;
     return true;
@@ -161,6 +193,9 @@ void UIDevPanel::Reflect(platform::FieldVisitor& v) {
     v("_torqueFill", _torqueFill);
     v("_cameraText", _cameraText);
     v("_sdkText", _sdkText);
+    v("_clampText", _clampText);
+    v("_clampMin", _clampMin);
+    v("_clampMax", _clampMax);
 }
 
 }  // namespace game

@@ -2,11 +2,15 @@
 // The developer panel (`coilrun --dev`): aids for development and for recording promotional
 // videos. Add coins, finish the level at once (the level's `TriggerLevelFinished`, so the game
 // pays and moves on as for a real win), the steering sensitivity (`TorqueSpeed`, a slider of
-// -/+ steps), a frame-rate counter, switching between the scene's virtual cameras and the
-// publisher SDK's version. Camera switches go through `SwitchCameraTrigger`: each raise shows
+// -/+ steps), a frame-rate counter, switching between the scene's virtual cameras, camera
+// position clamping (while on, the camera is held inside the panel's authored box each time the
+// camera brain has placed it: shots for videos that never leave the scene) and the publisher
+// SDK's version. Camera switches go through `SwitchCameraTrigger`: each raise shows
 // the next camera (its priority raised over all others), and after the last one the cameras
 // choose again by their own priorities. Without --dev the panel's node is switched off as it
 // wakes, so normal play never shows it or takes its clicks.
+#include <glm/glm.hpp>
+
 #include <string>
 
 #include "platform/core/Component.h"
@@ -17,6 +21,7 @@ namespace platform {
 class UIText;
 class UIImage;
 class VirtualCamera;
+class CameraBrain;
 }  // namespace platform
 
 namespace game {
@@ -42,6 +47,10 @@ public:
     platform::UIImage* _torqueFill = nullptr;
     platform::UIText* _cameraText = nullptr;
     platform::UIText* _sdkText = nullptr;
+    platform::UIText* _clampText = nullptr;
+    // The box the camera is held in while clamping is on (world units).
+    glm::vec3 _clampMin{-4.0f, 1.0f, -1.0e6f};
+    glm::vec3 _clampMax{4.0f, 20.0f, 1.0e6f};
 
     void Awake() override;
     void OnEnable() override;
@@ -53,6 +62,8 @@ public:
     void G_DevTorqueDown();
     void G_DevTorqueUp();
     void G_DevNextCamera();
+    void G_DevToggleClamp();
+    bool IsClamping() const { return _clampToken != 0; }
 
     bool OnUIAction(std::string_view action) override;
     void Reflect(platform::FieldVisitor& v) override;
@@ -61,8 +72,13 @@ private:
     void SetTorque(float torque);
     void ShowTorque();
     void SwitchCamera();
+    void ClampCamera();
+    void StopClamping();
+    void ShowClamp();
 
     platform::EventToken _switchToken = 0;
+    platform::EventToken _clampToken = 0;
+    platform::CameraBrain* _brain = nullptr;     // the brain clamped, while clamping
     platform::VirtualCamera* _chosen = nullptr;  // the camera raised, or null
     int _chosenPriority = 0;                     // its authored priority
     int _cameraIndex = -1;

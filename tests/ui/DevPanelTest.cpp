@@ -5,6 +5,7 @@
 #include <string>
 
 #include "economy/TinyPlayerData.h"
+#include "framework/GameSceneReferences.h"
 #include "framework/ResourcesService.h"
 #include "framework/ServicesHub.h"
 #include "platform/camera/VirtualCamera.h"
@@ -80,6 +81,39 @@ TEST(DevPanel, TorqueStaysInItsRangeAndCamerasCycleBackToAuto) {
         UIDevPanel::SwitchCameraTrigger().Invoke();
     for (auto* camera : registry.Cameras())
         EXPECT_LT(camera->Priority, UIDevPanel::CAMERA_PRIORITY) << "back to their own choice";
+}
+
+}  // namespace
+
+namespace {
+
+// Clamping holds the camera inside the box after the brain has placed it, and lets go when
+// switched off.
+TEST(DevPanel, ClampingHoldsTheCameraInsideItsBox) {
+    CommandLine options = ui_tests::HeadlessRun("dev-clamp", "1.0 down 270 700\n", 2.0, kLevel);
+    options.dev = true;
+    GameApp app(options);
+    while (!app.ShouldStop())
+        app.Frame(0.0f);
+    auto* panel = ui_tests::FindPanel<UIDevPanel>();
+    ASSERT_NE(panel, nullptr);
+    platform::Node* camera = GameSceneReferences::CameraBrain();
+    ASSERT_NE(camera, nullptr);
+    const float free = camera->Position().y;
+    ASSERT_GT(free, 3.5f) << "the level camera looks down from above";
+
+    panel->_clampMax.y = 3.0f;
+    panel->G_DevToggleClamp();
+    ASSERT_TRUE(panel->IsClamping());
+    for (int i = 0; i < 30; ++i)
+        app.Frame(0.0f);
+    EXPECT_LE(camera->Position().y, 3.0f + 1e-4f);
+
+    panel->G_DevToggleClamp();
+    EXPECT_FALSE(panel->IsClamping());
+    for (int i = 0; i < 30; ++i)
+        app.Frame(0.0f);
+    EXPECT_GT(camera->Position().y, 3.5f);
 }
 
 }  // namespace

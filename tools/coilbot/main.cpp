@@ -1,8 +1,8 @@
 // coilbot: proves levels. For each level it plays the held finger (pressed down the middle,
 // never steering) and searches for a winning finger over the real game (see LevelSearch.h),
 // one level a worker process. Exits 1 when a shipped level (one of the game configuration's
-// level lists) is lost by the bot or won by the held finger, or when a level cannot be played;
-// 2 on a bad option.
+// level lists) or a level named with --level is lost by the bot or won by the held finger, or
+// when a level cannot be played; 2 on a bad option.
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,7 +36,8 @@ constexpr const char* kUsage =
     "usage: coilbot (--level PATH ... | --all | --shipped) [--json] [--script-out DIR]\n"
     "               [--jobs N] [--assets DIR]\n"
     "       coilbot --campaign N --data-dir DIR [--events] [--assets DIR]\n"
-    "  --level PATH      a level asset to prove (e.g. Levels/Base/Level01); repeatable\n"
+    "  --level PATH      a level asset to prove (e.g. Levels/Base/Level01); repeatable; held to\n"
+    "                    the rule like a shipped level\n"
     "  --all             every level of the game configuration's lists, and the test levels\n"
     "  --shipped         the game configuration's lists only\n"
     "  --json            one JSON object a line: level, won, seconds, multiplier, snake_level,\n"
@@ -122,6 +123,9 @@ Options Parse(int argc, char** argv) {
 struct Level {
     std::string path;
     bool shipped = false;
+    // Held to the rule (the bot wins, the held finger loses): the shipped levels and the ones
+    // named on the command line; the test levels --all adds are only reported.
+    bool judged = false;
 };
 
 // The game configuration's level lists (base, then loop), then the test levels by name.
@@ -135,7 +139,7 @@ std::vector<Level> AllLevels(const std::string& assets) {
     for (const char* list : {"BaseLevels", "LoopLevels"}) {
         const nlohmann::json& names = config.at(list).at("_levels");
         for (const auto& name : names)
-            levels.push_back({name.get<std::string>(), true});
+            levels.push_back({name.get<std::string>(), true, true});
     }
     std::vector<std::string> tests;
     for (const auto& entry : fs::directory_iterator(fs::path(assets) / "Levels" / "Test")) {
@@ -144,7 +148,7 @@ std::vector<Level> AllLevels(const std::string& assets) {
     }
     std::sort(tests.begin(), tests.end());
     for (const auto& t : tests)
-        levels.push_back({t, false});
+        levels.push_back({t, false, false});
     return levels;
 }
 
@@ -196,11 +200,11 @@ std::string Describe(const nlohmann::json& r) {
     return text;
 }
 
-// A shipped level lost by the bot or won by the held finger, or any level that cannot be played.
-bool Fails(const nlohmann::json& r) {
+// A judged level lost by the bot or won by the held finger, or any level that cannot be played.
+bool Fails(const nlohmann::json& r, const Level& level) {
     if (r.contains("error"))
         return true;
-    return r["shipped"].get<bool>() && (!r["won"].get<bool>() || r["baseline_won"].get<bool>());
+    return level.judged && (!r["won"].get<bool>() || r["baseline_won"].get<bool>());
 }
 
 nlohmann::json ProveCaught(const Level& level, const Options& options, const std::string& scratch) {
@@ -344,7 +348,7 @@ int main(int argc, char** argv) {
         for (const std::string& path : options.levels) {
             const auto it = std::find_if(known.begin(), known.end(),
                                          [&](const Level& l) { return l.path == path; });
-            levels.push_back({path, it != known.end() && it->shipped});
+            levels.push_back({path, it != known.end() && it->shipped, true});
         }
         const auto start = std::chrono::steady_clock::now();
         std::vector<nlohmann::json> results = ProveAll(levels, options, scratch);
@@ -353,9 +357,9 @@ int main(int argc, char** argv) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
         int failures = 0;
-        for (const nlohmann::json& r : results) {
-            std::puts(options.json ? r.dump().c_str() : Describe(r).c_str());
-            if (Fails(r))
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            std::puts(options.json ? results[i].dump().c_str() : Describe(results[i]).c_str());
+            if (Fails(results[i], levels[i]))
                 ++failures;
         }
         if (!options.json) {

@@ -29,6 +29,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.frames = WholeNumber(a, Value(args, i), 0, MAX_FRAMES);
         } else if (a == "--input") {
             c.inputFile = Value(args, i);
+        } else if (a == "--record") {
+            c.recordFile = Value(args, i);
+        } else if (a == "--dev") {
+            c.dev = true;
         } else if (a == "--events") {
             c.events = true;
         } else if (a == "--screenshot") {
@@ -72,6 +76,9 @@ std::string CommandLine::Usage() {
            "  --frames N           stop after N frames\n"
            "  --input FILE         scripted touches: 'T down X Y', 'T move X Y', 'T up', 'T tap "
            "NAME'\n"
+           "  --record FILE        write every input of the session with its frame; --input FILE\n"
+           "                       replays the recording frame for frame\n"
+           "  --dev                show the developer panel\n"
            "  --events             print game events as JSON lines on stdout\n"
            "  --screenshot FILE    render offscreen and save the last frame as PNG\n"
            "  --level N            start at level index N (the saved index is untouched)\n"

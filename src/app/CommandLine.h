@@ -20,7 +20,9 @@ struct CommandLine {
     std::string dataDir;      // empty: the default data directory
     double seconds = -1.0;    // stop after this much game time (< 0: no limit)
     long long frames = -1;    // stop after this many frames (< 0: no limit)
-    std::string inputFile;    // scripted touches
+    std::string inputFile;    // scripted touches, or a recording
+    std::string recordFile;   // every input of the session written here with its frame
+    bool dev = false;         // the developer panel is shown
     bool events = false;      // JSON event lines on stdout
     std::string screenshot;   // PNG written from the last frame
     int level = -1;           // start at this level index (not saved)

@@ -21,11 +21,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UISystem.h"
+#include "ui/UIDevPanel.h"
 
 #ifndef COILRUN_SOURCE_ASSETS
 #define COILRUN_SOURCE_ASSETS ""
@@ -104,14 +106,34 @@ GameApp::GameApp(const CommandLine& options, std::FILE* events,
     AdsService::s_localVideo = {options.ads, options.adSeconds, options.headless};
     LevelsMangerService::s_startLevelOverride = options.level;
     ResourcesService::s_playLevel = options.playLevel;
+    UIDevPanel::s_enabled = options.dev;
     if (!options.playLevel.empty() && options.level < 0)
         LevelsMangerService::s_startLevelOverride = 0;
 
+    // Every run draws its random numbers from one seed: a recording's, else 0, so the same
+    // input gives the same game run after run (and in a process that runs many games).
+    std::uint32_t seed = 0;
+    // No one to ask: a headless, scripted or screenshot run accepts the terms at once (a
+    // script cannot know it would have to tap the notice first). A replay does what its
+    // session did: a recorded tap accepts them, or they were accepted at once.
+    bool autoConsent =
+        options.headless || !options.inputFile.empty() || !options.screenshot.empty();
+    if (!options.inputFile.empty()) {
+        _script = InputScript::Load(options.inputFile);
+        if (_script->IsRecording()) {
+            seed = _script->Seed();
+            autoConsent = _script->AutoConsent();
+            // The recorded steps drive time, whether the replay is headless or in a window.
+            platform::Time::SetFixedStep(0.0f);
+        }
+    }
+    platform::ParticleSystem::ResetSeeds(seed);
     TamsoriaSDK::Tamsoria::ResetForTests();
-    if (options.headless || !options.inputFile.empty() || !options.screenshot.empty()) {
-        // No one to ask: a headless, scripted or screenshot run accepts the terms at once (a
-        // script cannot know it would have to tap the notice first).
+    if (autoConsent)
         TamsoriaSDK::Tamsoria::SetConsentPrompt([](std::function<void()> accept) { accept(); });
+    if (!options.recordFile.empty()) {
+        _recorder = std::make_unique<InputRecorder>(options.recordFile, options.width,
+                                                    options.height, seed, autoConsent);
     }
     _scenes->OnSceneActivated.Subscribe([this](platform::Scene& scene) {
         _inputToken = platform::Input::Attach(scene);
@@ -132,12 +154,13 @@ GameApp::GameApp(const CommandLine& options, std::FILE* events,
         }
     });
 
-    if (!options.inputFile.empty())
-        _script = InputScript::Load(options.inputFile);
     _scenes->LoadScene(0);
 }
 
 GameApp::~GameApp() {
+    if (_recorder)
+        _recorder->Finish(_frames);
+    _recorder.reset();
     GameStateMachine::OnStateEntered().Unsubscribe(_stateToken);
     platform::Log::OnLine().Unsubscribe(_logToken);
     _scenes.reset();
@@ -158,56 +181,95 @@ GameApp::~GameApp() {
     LevelsMangerService::s_startLevelOverride = -1;
     AdsService::s_localVideo = {};
     ResourcesService::s_playLevel.clear();
+    UIDevPanel::s_enabled = false;
     platform::Log::CloseFile();
     platform::Time::SetFixedStep(0.0f);
 }
 
+void GameApp::QueueCommand(const InputCommand& c, float sx, float sy) {
+    platform::PointerEvent e;
+    e.position = {c.x * sx, c.y * sy};
+    e.fingerId = c.finger;
+    switch (c.kind) {
+        case InputCommand::Kind::Down:
+            e.phase = platform::PointerPhase::Down;
+            break;
+        case InputCommand::Kind::Move:
+            e.phase = platform::PointerPhase::Move;
+            break;
+        case InputCommand::Kind::Up:
+            e.phase = platform::PointerPhase::Up;
+            break;
+        case InputCommand::Kind::Back:
+            platform::Input::QueueBack();
+            return;
+        case InputCommand::Kind::Dt:
+            _replayDt = c.dt;
+            return;
+        case InputCommand::Kind::End:
+            return;
+        case InputCommand::Kind::Tap:
+            if (!TapElement(c.target, c.finger)) {
+                throw platform::DataError(_script->Source() + ":" + std::to_string(c.line) +
+                                          ": tap " + c.target +
+                                          ": there is no active UI element of that name");
+            }
+            return;
+    }
+    platform::Input::Queue(e);
+}
+
+bool GameApp::TapElement(std::string_view name, int finger) {
+    platform::Scene* scene = ActiveScene();
+    if (!scene)
+        return false;
+    const std::optional<glm::vec2> at = scene->Module<platform::UISystem>().TapPoint(name);
+    if (!at)
+        return false;
+    // Press and release at the element's centre, in this frame.
+    platform::PointerEvent e;
+    e.position = *at;
+    e.fingerId = finger;
+    e.phase = platform::PointerPhase::Down;
+    platform::Input::Queue(e);
+    e.phase = platform::PointerPhase::Up;
+    platform::Input::Queue(e);
+    return true;
+}
+
 void GameApp::FeedInput() {
-    if (!_script)
+    if (!_script || _script->IsRecording())
         return;
     const float sx = static_cast<float>(platform::Input::ScreenWidth()) / InputScript::kScriptWidth;
     const float sy =
         static_cast<float>(platform::Input::ScreenHeight()) / InputScript::kScriptHeight;
-    _script->Dispatch(platform::Time::TimeSinceStart(), [&](const InputCommand& c) {
-        platform::PointerEvent e;
-        e.position = {c.x * sx, c.y * sy};
-        switch (c.kind) {
-            case InputCommand::Kind::Down:
-                e.phase = platform::PointerPhase::Down;
-                break;
-            case InputCommand::Kind::Move:
-                e.phase = platform::PointerPhase::Move;
-                break;
-            case InputCommand::Kind::Up:
-                e.phase = platform::PointerPhase::Up;
-                break;
-            case InputCommand::Kind::Tap: {
-                platform::Scene* scene = ActiveScene();
-                std::optional<glm::vec2> at;
-                if (scene)
-                    at = scene->Module<platform::UISystem>().TapPoint(c.target);
-                if (!at) {
-                    throw platform::DataError(_options.inputFile + ":" + std::to_string(c.line) +
-                                              ": tap " + c.target +
-                                              ": there is no active UI element of that name");
-                }
-                // Press and release at the element's centre, in this frame.
-                e.position = *at;
-                e.phase = platform::PointerPhase::Down;
-                platform::Input::Queue(e);
-                e.phase = platform::PointerPhase::Up;
-                break;
-            }
-        }
-        platform::Input::Queue(e);
-    });
+    _script->Dispatch(platform::Time::TimeSinceStart(),
+                      [&](const InputCommand& c) { QueueCommand(c, sx, sy); });
+}
+
+void GameApp::FeedRecording() {
+    if (!_script || !_script->IsRecording())
+        return;
+    // Positions were recorded in the recorded screen's pixels; a replay on that screen gets
+    // them bit for bit (the factors are exactly 1).
+    const float sx = static_cast<float>(platform::Input::ScreenWidth()) /
+                     static_cast<float>(_script->ScreenWidth());
+    const float sy = static_cast<float>(platform::Input::ScreenHeight()) /
+                     static_cast<float>(_script->ScreenHeight());
+    _script->DispatchFrame(_frames, [&](const InputCommand& c) { QueueCommand(c, sx, sy); });
 }
 
 void GameApp::Frame(float realSeconds) {
-    platform::Time::Advance(realSeconds);
+    const bool replaying = _script && _script->IsRecording();
+    // A replay's frame takes the inputs and the step recorded for it.
+    FeedRecording();
+    platform::Time::Advance(replaying ? _replayDt : realSeconds);
+    if (_recorder)
+        _recorder->BeginFrame(_frames, platform::Time::UnscaledDeltaTime());
     // Fixed-step runs go as fast as they can; waiting for the loader thread here makes a
-    // load finish in the frame after it was asked for, so they are repeatable.
-    if (platform::Time::FixedStep() > 0.0f)
+    // load finish in the frame after it was asked for, so they are repeatable. A recorded or
+    // replayed session waits too, so its loads land in the same frames both times.
+    if (platform::Time::FixedStep() > 0.0f || replaying || _recorder)
         _assets->WaitForWorker();
     FeedInput();
     _scenes->Frame();
@@ -219,6 +281,10 @@ void GameApp::Frame(float realSeconds) {
 
 bool GameApp::ShouldStop() const {
     if (_stuck)
+        return true;
+    // A replay ends where its session ended, unless the command line sets its own limit.
+    if (_script && _script->IsRecording() && _script->EndFrame() >= 0 &&
+        _frames >= _script->EndFrame() && _options.frames < 0 && _options.seconds < 0)
         return true;
     if (_options.frames >= 0 && _frames >= _options.frames)
         return true;

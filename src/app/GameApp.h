@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/EventStream.h"
+#include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "platform/audio/IAudioBackend.h"
 
@@ -45,6 +46,9 @@ public:
     std::string Failure() const;
 
     platform::Scene* ActiveScene() const;
+    // Presses and releases the finger on the centre of the active UI element `name` in the
+    // next frame, as a script's tap does; false (nothing queued) when none is shown.
+    bool TapElement(std::string_view name, int finger = 0);
     platform::Assets& Assets() const { return *_assets; }
     platform::SceneManager& Scenes() const { return *_scenes; }
     EventStream* Events() const { return _events.get(); }
@@ -57,6 +61,8 @@ public:
 
 private:
     void FeedInput();
+    void FeedRecording();
+    void QueueCommand(const InputCommand& c, float sx, float sy);
 
     CommandLine _options;
     std::string _dataDir;
@@ -67,6 +73,8 @@ private:
     std::unique_ptr<platform::SceneManager> _scenes;
     std::unique_ptr<EventStream> _events;
     std::optional<InputScript> _script;
+    std::unique_ptr<InputRecorder> _recorder;
+    float _replayDt = 1.0f / 60.0f;  // the recorded step of the frame being replayed
     long long _frames = 0;
     std::uint64_t _inputToken = 0;
     std::uint64_t _logToken = 0;

@@ -6,6 +6,7 @@
 #include "ui/UIAudioSwitch.h"
 #include "ui/UICoinDataView.h"
 #include "ui/UICompleteLevelPanel.h"
+#include "ui/UIDevPanel.h"
 #include "ui/UIFailedLevelPanel.h"
 #include "ui/UIFxController.h"
 #include "ui/UIGamePlayPanel.h"
@@ -43,6 +44,7 @@ void RegisterUIGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<UIProgressBarItem>();
     registry.Register<UIProgressWidth>();
     registry.Register<UIVibroButton>();
+    registry.Register<UIDevPanel>();
     registry.Register<UIAudioSwitch>();
     registry.Register<UITutorialFinger>();
     registry.Register<SnakeLevelPlaneController>();

@@ -153,19 +153,7 @@ private:
 };
 
 bool Tap(game::GameApp& app, const char* name) {
-    platform::Scene* scene = app.ActiveScene();
-    if (!scene)
-        return false;
-    std::optional<glm::vec2> at = scene->Module<platform::UISystem>().TapPoint(name);
-    if (!at)
-        return false;
-    platform::PointerEvent e;
-    e.position = *at;
-    e.phase = platform::PointerPhase::Down;
-    platform::Input::Queue(e);
-    e.phase = platform::PointerPhase::Up;
-    platform::Input::Queue(e);
-    return true;
+    return app.TapElement(name);
 }
 
 // One level for `seconds` of game time in a game of its own; throws on a stuck game.

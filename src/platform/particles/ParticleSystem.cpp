@@ -24,6 +24,14 @@ std::uint32_t NextSeed(int authored) {
     return (++s_seedCounter) * 2654435761u + 0x9E3779B9u;
 }
 
+}  // namespace
+
+void ParticleSystem::ResetSeeds(std::uint32_t base) {
+    s_seedCounter = base;
+}
+
+namespace {
+
 // Visits the systems on `node` and below.
 template <class F>
 void ForEachSystem(const Node& node, F&& f) {

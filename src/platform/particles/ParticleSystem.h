@@ -88,6 +88,9 @@ public:
     glm::vec4 ColorOverLifetimeEnd{1.0f};
     // 0 seeds from a process-wide counter.
     int RandomSeed = 0;
+    // Restarts that counter from `base`: a game that starts from the same base draws the
+    // same particles, run after run.
+    static void ResetSeeds(std::uint32_t base);
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, bool clear = false);

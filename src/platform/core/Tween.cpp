@@ -105,14 +105,17 @@ std::uint32_t TweenManager::Allocate(RecordKind kind, bool topLevel) {
         ReserveFor(_free, _records.size());
     }
     Record& r = *_records[slot];
-    // Fresh options and state; the generation carries on, the sequence lists keep capacity.
+    // Fresh options and state; the generation carries on, the sequence lists and the curve's
+    // keys keep their capacity (useCurve is reset, so an old curve is never read).
     const std::uint32_t generation = r.generation;
     std::vector<tween_detail::SequenceChild> children = std::move(r.children);
     std::vector<tween_detail::SequenceEvent> events = std::move(r.events);
+    Curve curve = std::move(r.curve);
     r = Record{};
     r.generation = generation;
     r.children = std::move(children);
     r.events = std::move(events);
+    r.curve = std::move(curve);
     r.children.clear();
     r.events.clear();
     r.self = slot;
@@ -330,7 +333,6 @@ void TweenManager::Collect() {
             r.access = std::monostate{};
             for (auto& fn : r.callbacks)
                 fn = nullptr;
-            r.curve = Curve();
             _free.push_back(r.self);
         }
         _dead.erase(_dead.begin(), _dead.begin() + static_cast<std::ptrdiff_t>(count));

@@ -38,5 +38,32 @@ TEST_F(TweenAllocation, SteadyStateFramesAllocateNothing) {
     EXPECT_GT(updates, 600 * 20);
 }
 
+// A short eased tween started on an event (the snake's head growing on each bite) and done a
+// few frames later: once records have been reused, starting another allocates nothing, its
+// curve included.
+TEST_F(TweenAllocation, CurveEasedTweensStartedAndFinishedOverAndOverAllocateNothingOnceWarm) {
+    const Curve ease = Curve::EaseInOut(0, 0, 1, 1);
+    vec3 scale(1.0f);
+    auto start = [&] {
+        tweens.To<vec3>([&] { return scale; }, [&](vec3 v) { scale = v; }, vec3(2.0f), 0.05f)
+            .SetEase(ease);
+    };
+    for (int i = 0; i < 10; ++i) {
+        start();
+        Frames(6);
+    }
+    long allocations = 0;
+    {
+        AllocationCounter counter;
+        for (int i = 0; i < 50; ++i) {
+            start();
+            Frames(6);
+        }
+        allocations = counter.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(scale, vec3(2.0f)) << "each one ran to its end";
+}
+
 }  // namespace
 }  // namespace platform::testing

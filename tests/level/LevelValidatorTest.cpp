@@ -116,8 +116,8 @@ TEST(ShippedLevels, EveryLevelPassesTheCheckAndTheListsAreFull) {
     platform::RegisterEngineComponents(assets.Components());
     RegisterGameComponents(assets.Components());
     auto config = assets.Load<GameConfig>("Configs/GameConfig");
-    EXPECT_GE(config->BaseLevels.Length(), 5);
-    EXPECT_GE(config->LoopLevels.Length(), 3);
+    EXPECT_GE(config->BaseLevels.Length(), 20);
+    EXPECT_GE(config->LoopLevels.Length(), 15);
     EXPECT_FALSE(config->DebugLevel.empty());
     LevelValidator validator(assets);
     for (const std::string& level : ShippedLevels(assets)) {

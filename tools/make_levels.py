@@ -12,16 +12,13 @@ of the road, and switches sides where the line does. The line is the proof that 
 be won; a finger held down the middle never steers, and every level has a hazard on the centre
 line so that such a finger loses.
 
-Food rows are laid by coilblobs after this tool has written the level:
-
-    python3 tools/make_levels.py && for f in assets/Levels/{Base,Loop}/*.json; do
-        build/bin/coilblobs "Levels/${f#assets/Levels/}" ; done
-
-(the tool prints the exact commands).
+Food rows are laid by build/bin/coilblobs, which the tool runs on each level it wrote (when
+coilblobs is not built yet, it prints the commands to run).
 """
 import json
 import math
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -492,7 +489,16 @@ def main():
             commands.append("build/bin/coilblobs Levels/%s/%s" % (list_name, name))
             print("%s/%s: track %.0f, pieces %s" % (list_name, name, finish_z,
                                                     " ".join(sorted(lvl.pieces))))
-    print("\n".join(commands))
+    # The food rows are laid by coilblobs (it rewrites each level with its rows filled in).
+    coilblobs = os.path.join(ROOT, "..", "build", "bin", "coilblobs")
+    if os.path.exists(coilblobs):
+        for command in commands:
+            level = command.split()[-1]
+            subprocess.run([coilblobs, level], check=True, stdout=subprocess.DEVNULL,
+                           cwd=os.path.join(ROOT, ".."))
+    else:
+        print("Lay the food rows once coilblobs is built:")
+        print("\n".join(commands))
 
 
 if __name__ == "__main__":

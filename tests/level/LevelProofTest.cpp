@@ -53,7 +53,23 @@ std::string Outcome(const std::string& name, const std::string& script, const st
 
 class LevelProof : public ::testing::TestWithParam<std::string> {};
 
+// The proofs are the game's rules played out, not a memory test: under the sanitizers (six
+// times slower) they are left to the plain build, and the soak plays every level there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST_P(LevelProof, TheLineWinsAndAHeldFingerLoses) {
+    if (kSanitized)
+        GTEST_SKIP() << "played in the plain build";
     const std::string level = GetParam();
     // Levels/Base/Level07 -> Levels/Proofs/Base/Level07.txt
     const std::string proofPath = std::string(COILRUN_ASSET_DIR) + "/Levels/Proofs/" +

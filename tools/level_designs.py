@@ -80,7 +80,7 @@ BASE = [
     # 14: pipes back to back with a slider between.
     {"sparse": 1.9, "sections": [
         ("run", 20, "R"), ("centre_hole", "L", 12), ("pipe", "L"), ("slider", "R", 0.4, 1.0, True),
-        ("pipe", "R", True), ("gate_wall", "L", "Divide", 2), ("run", 22, "L"),
+        ("pipe", "R", True), ("gate_wall", "L", "Divide", 2),
         ("enemies", "R", 6, 80), ("raised", "L", 34), ("walls", "R", 3), ("side_hole", "L", 14, 2.2),
         ("run", 18, "L", "big")]},
     # 15: little road between hazards.
@@ -91,7 +91,7 @@ BASE = [
         ("pipe", "L"), ("run", 18, "R", "weave")]},
     # 16: two forced bad gates.
     {"sparse": 2.0, "sections": [
-        ("run", 22, "R"), ("gate_wall", "L", "Subtract", 4), ("run", 20, "L"), ("raised", "R", 36),
+        ("run", 22, "R"), ("gate_wall", "L", "Subtract", 4), ("raised", "R", 36),
         ("swing", "L"), ("slider", "R", 0.4, 0.9, True), ("gate_wall", "R", "Divide", 2),
         ("enemies", "R", 6, 90), ("side_hole", "L", 14, 2.2), ("saws", "R", 3, 6),
         ("jump", "L", 12), ("centre_hole", "R", 12), ("run", 18, "R", "big")]},
@@ -102,7 +102,7 @@ BASE = [
         ("enemies", "L", 9, 99), ("saws", "R", 4, 6), ("centre_hole", "L", 14), ("run", 18, "R")]},
     # 18: long chains of walls and saws.
     {"sparse": 2.1, "sections": [
-        ("run", 20, "R"), ("walls", "L", 4, 6), ("saws", "R", 4, 6), ("side_hole", "L", 16, 2.0),
+        ("run", 20, "R"), ("saws", "R", 4, 6), ("side_hole", "L", 16, 2.0),
         ("gate_wall", "R", "Subtract", 5), ("raised", "L", 36), ("slider", "R", 0.4, 0.8, True),
         ("swing", "L"), ("enemies", "L", 7, 99), ("jump", "R", 12), ("gates", "R", ("Multiply", 3), ("Divide", 3)),
         ("centre_hole", "L", 14), ("run", 18, "L", "big")]},
@@ -115,9 +115,9 @@ BASE = [
     # 20: everything, little road and a bad gate at the end.
     {"sparse": 2.3, "sections": [
         ("run", 20, "R"), ("side_hole", "R", 16, 2.0), ("swing", "L"), ("slider", "R", 0.4, 0.8, True),
-        ("jump", "L", 14), ("saws", "R", 4, 6), ("pipe", "L", True), ("walls", "R", 4, 6),
+        ("jump", "L", 14), ("saws", "R", 4, 6), ("pipe", "L", True),
         ("enemies", "L", 8, 99), ("raised", "R", 36), ("gate_wall", "L", "Subtract", 6),
-        ("centre_hole", "R", 14), ("slider", "L", 0.4, 0.8), ("run", 18, "R", "big")]},
+        ("centre_hole", "R", 14), ("run", 18, "R", "big")]},
 ]
 
 LOOP = [

@@ -138,17 +138,20 @@ def gates(lvl, side, good, bad, lead=14):
 
 
 def gate_wall(lvl, side, kind, value, lead=12):
-    """One gate on the lane's side; a wall blocks the other half beside it."""
+    """One gate on the lane's side; a wall blocks the other half beside it. Food leads to the
+    gate, so that a snake taking it is never at level 1 (where a bad gate kills), and there is
+    road after it to get to the next lane."""
     z = lvl.z
-    lvl.road(z, lead + 6)
+    lvl.road(z, lead + 10)
     lvl.lane(z, side)
     x = 1.5 if side == "R" else -1.5
+    lvl.food([[x, lvl.y, z + 1], [x, lvl.y, z + lead - 2]], spacing=2.5)
     lvl.add("Level/Gate", (x, lvl.y, z + lead), "Gate",
             overrides={".": {"ScaleTrigger": {"_type": kind, "_level": value}}})
     lvl.add("Level/WallBlock", (-x, lvl.y, z + lead), "Wall", scale=[1.4, 1.4, 1])
     lvl.pieces.update(["Gate" + kind])
     lvl.gate(kind, value)
-    lvl.z += lead + 6
+    lvl.z += lead + 10
 
 
 def centre_hole(lvl, side, length=10, width=2.0):
@@ -394,8 +397,19 @@ def build(name, design, tutorial_level, seed, sparse):
     lvl.sparse = sparse
     lvl.road(0, 6)  # the start
     lvl.z = 6
+    previous = None
     for section in design:
         kind, args = section[0], section[1:]
+        # A change of lanes gets a few units of open road first, so that a player who meets
+        # the next hazard on the other side has the time to cross.
+        side = args[0] if args and args[0] in ("L", "R") else None
+        if previous and side and side != previous and kind != "run":
+            lvl.road(lvl.z, 4)
+            lvl.z += 4
+        if side:
+            previous = side
+        if kind in ("jump", "pipe"):
+            previous = None  # they leave the snake on the centre line
         SECTIONS[kind](lvl, *args)
     lvl.road(lvl.z, 10)
     lvl.z += 10

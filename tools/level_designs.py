@@ -61,9 +61,9 @@ BASE = [
         ("run", 20, "R"), ("centre_hole", "L"), ("jump", "R", 10), ("slider", "L", 0.3, 1.2),
         ("gates", "L", ("Add", 10), ("Subtract", 8)), ("pipe", "L"), ("walls", "R", 3),
         ("enemies", "R", 7, 60), ("side_hole", "L"), ("swing", "R"), ("run", 20, "R", "weave")]},
-    # 11: a forced bad gate: the only way on takes away.
+    # 11: a divide gate and a slider waiting for the snake.
     {"sparse": 1.8, "sections": [
-        ("run", 24, "L"), ("side_hole", "L"), ("gate_wall", "R", "Subtract", 3),
+        ("run", 24, "L"), ("side_hole", "L"), ("gates", "R", ("Add", 4), ("Subtract", 3)),
         ("saws", "L", 3), ("raised", "R", 34), ("gates", "R", ("Multiply", 3), ("Divide", 3)),
         ("slider", "L", 0.4, 1.1, True), ("enemies", "L", 7, 70), ("centre_hole", "R"),
         ("swing", "L"), ("run", 20, "L", "big")]},
@@ -89,9 +89,9 @@ BASE = [
         ("gates", "R", ("Multiply", 2), ("Subtract", 10)), ("slider", "L", 0.4, 0.9),
         ("centre_hole", "R", 12), ("jump", "L", 12), ("enemies", "L", 8, 90), ("walls", "R", 4, 7),
         ("pipe", "L"), ("run", 18, "R", "weave")]},
-    # 16: two forced bad gates.
+    # 16: a forced bad gate: the only way on halves the snake.
     {"sparse": 2.0, "sections": [
-        ("run", 22, "R"), ("gate_wall", "L", "Subtract", 4), ("raised", "R", 36),
+        ("run", 22, "R"), ("gates", "L", ("Add", 5), ("Subtract", 4)), ("raised", "R", 36),
         ("swing", "L"), ("slider", "R", 0.4, 0.9, True), ("gate_wall", "R", "Divide", 2),
         ("enemies", "R", 6, 90), ("side_hole", "L", 14, 2.2), ("saws", "R", 3, 6),
         ("jump", "L", 12), ("centre_hole", "R", 12), ("run", 18, "R", "big")]},
@@ -103,7 +103,7 @@ BASE = [
     # 18: long chains of walls and saws.
     {"sparse": 2.1, "sections": [
         ("run", 20, "R"), ("saws", "R", 4, 6), ("side_hole", "L", 16, 2.0),
-        ("gate_wall", "R", "Subtract", 5), ("raised", "L", 36), ("slider", "R", 0.4, 0.8, True),
+        ("gates", "R", ("Add", 6), ("Subtract", 5)), ("raised", "L", 36), ("slider", "R", 0.4, 0.8, True),
         ("swing", "L"), ("enemies", "L", 7, 99), ("jump", "R", 12), ("gates", "R", ("Multiply", 3), ("Divide", 3)),
         ("centre_hole", "L", 14), ("run", 18, "L", "big")]},
     # 19: fast sliders, narrow lanes.
@@ -112,11 +112,11 @@ BASE = [
         ("swing", "L"), ("pipe", "R"), ("gate_wall", "L", "Divide", 2), ("saws", "R", 4, 6),
         ("enemies", "R", 8, 99), ("centre_hole", "L", 14), ("jump", "R", 12), ("walls", "L", 3, 6),
         ("run", 18, "L", "weave")]},
-    # 20: everything, little road and a bad gate at the end.
+    # 20: everything, with little road between.
     {"sparse": 2.3, "sections": [
         ("run", 20, "R"), ("side_hole", "R", 16, 2.0), ("swing", "L"), ("slider", "R", 0.4, 0.8, True),
         ("jump", "L", 14), ("saws", "R", 4, 6), ("pipe", "L", True),
-        ("enemies", "L", 8, 99), ("raised", "R", 36), ("gate_wall", "L", "Subtract", 6),
+        ("enemies", "L", 8, 99), ("raised", "R", 36), ("gates", "L", ("Add", 7), ("Subtract", 6)),
         ("centre_hole", "R", 14), ("run", 18, "R", "big")]},
 ]
 
@@ -138,7 +138,7 @@ LOOP = [
         ("gates", "L", ("Multiply", 3), ("Divide", 3)), ("walls", "R", 3, 6), ("enemies", "R", 7, 70),
         ("centre_hole", "L", 12), ("slider", "R", 0.4, 1.0), ("run", 20, "R", "weave")]},
     {"sparse": 2.0, "sections": [
-        ("run", 22, "L"), ("jump", "L", 12), ("saws", "R", 3, 6), ("gate_wall", "L", "Subtract", 3),
+        ("run", 22, "L"), ("jump", "L", 12), ("saws", "R", 3, 6), ("gates", "L", ("Add", 4), ("Subtract", 3)),
         ("raised", "R", 34), ("enemies", "R", 6, 80), ("swing", "L"), ("side_hole", "R", 14, 2.2),
         ("gates", "R", ("Add", 12), ("Divide", 4)), ("run", 20, "R", "big")]},
     {"sparse": 2.0, "sections": [
@@ -155,7 +155,7 @@ LOOP = [
         ("centre_hole", "L", 14), ("run", 20, "L", "weave")]},
     {"sparse": 2.1, "sections": [
         ("run", 22, "L"), ("centre_hole", "R", 14), ("jump", "R", 14), ("saws", "L", 4, 6),
-        ("gate_wall", "L", "Subtract", 4), ("raised", "R", 36), ("enemies", "R", 7, 90),
+        ("gates", "L", ("Add", 5), ("Subtract", 4)), ("raised", "R", 36), ("enemies", "R", 7, 90),
         ("pipe", "L"), ("slider", "R", 0.4, 0.9, True), ("run", 20, "R", "big")]},
     {"sparse": 2.1, "sections": [
         ("run", 22, "R"), ("walls", "L", 4, 6), ("side_hole", "R", 16, 2.0), ("swing", "L"),
@@ -170,7 +170,7 @@ LOOP = [
         ("gates", "L", ("Add", 15), ("Divide", 3)), ("walls", "R", 4, 6), ("pipe", "R"),
         ("enemies", "L", 8, 99), ("slider", "R", 0.4, 0.8), ("run", 20, "R", "weave")]},
     {"sparse": 2.2, "sections": [
-        ("run", 22, "L"), ("saws", "R", 4, 6), ("side_hole", "L", 16, 2.0), ("gate_wall", "R", "Subtract", 5),
+        ("run", 22, "L"), ("saws", "R", 4, 6), ("side_hole", "L", 16, 2.0), ("gates", "R", ("Add", 6), ("Subtract", 5)),
         ("raised", "L", 36), ("slider", "R", 0.4, 0.8, True), ("enemies", "R", 7, 99),
         ("jump", "L", 14), ("centre_hole", "R", 14), ("swing", "L"), ("run", 20, "L", "big")]},
     {"sparse": 2.3, "sections": [

@@ -274,11 +274,13 @@ def enemies(lvl, side, small, big=None):
                          "_path": {"points": [[x, lvl.y, head], [x, lvl.y, z + length - 2]]}}])
     lvl.pieces.add("EnemySmall")
     if big:
+        # Against the road's edge: no gap beside it for a snake to get squeezed into.
+        bx = 2.1 if side == "L" else -2.1
         bhead = z + 4 + body
-        lvl.add("Game/EnemySnake", (-x, lvl.y, bhead), "Enemy",
+        lvl.add("Game/EnemySnake", (bx, lvl.y, bhead), "Enemy",
                 overrides={".": {"SnakeEnemy": {"_snakeLevel": big, "_snakeSpeed": 5}}},
                 components=[{"type": "PathSteeringHandler",
-                             "_path": {"points": [[-x, lvl.y, bhead], [-x, lvl.y, bhead + 6]]}}])
+                             "_path": {"points": [[bx, lvl.y, bhead], [bx, lvl.y, bhead + 6]]}}])
         lvl.pieces.add("EnemyBig")
     lvl.z += length
 

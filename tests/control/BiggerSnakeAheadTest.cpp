@@ -1,6 +1,7 @@
 // A snake that ran up behind a bigger one, wedged between its tail and the road's edge, is
-// pushed back far enough each time to steer around it: the shipped level where that happens,
-// played with a finger that first steers into the bigger snake's lane, then drags away.
+// pushed back far enough each time to steer around it: a level where that happens (a
+// level-25 snake stopped on the right lane), played with a finger that first steers into the
+// bigger snake's lane, then drags away.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +22,7 @@ using namespace game;
 
 namespace {
 
-// Level05: a level-25 snake on the right lane, stopped at the end of its path.
+// BiggerSnakeAhead: a level-25 snake on the right lane, stopped at the end of its path.
 std::string Script(bool dragAway) {
     std::string s = "1.0 down 270 700\n6.5 move 435 700\n";
     if (dragAway) {
@@ -39,7 +40,7 @@ struct Attempt {
 
 Attempt Play(const std::string& name, bool dragAway) {
     CommandLine c =
-        testing_support::HeadlessRun(name, Script(dragAway), 13.5, "Levels/Base/Level05");
+        testing_support::HeadlessRun(name, Script(dragAway), 13.5, "Levels/Test/BiggerSnakeAhead");
     Attempt run;
     GameApp app(c);
     const ISnakeMovement* last = nullptr;

@@ -2,6 +2,8 @@
 // leaving the zone completes the step, and a completed level shows no hints again.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -126,11 +128,14 @@ TEST(TutorialTypes, FoodKindsMapToHintTypes) {
 }
 
 TEST(TutorialRun, TheFirstLevelTeachesBothFoodsWithHintsThatStayUntilTheirStepIsDone) {
-    CommandLine c = testing_support::HeadlessRun("tutorial-run",
-                                                 // around the hole on the left at z 100
-                                                 "1.0 down 270 700\n8.0 move 330 700\n"
-                                                 "10.5 move 270 700\n",
-                                                 16.0, "Levels/Base/Level01");
+    // The level's own winning line: it takes the food row out of the centre, steers round
+    // the hole and meets the small snake in its lane.
+    std::ifstream proof(std::string(COILRUN_ASSET_DIR) + "/Levels/Proofs/Base/Level01.txt");
+    std::stringstream script;
+    script << proof.rdbuf();
+    ASSERT_FALSE(script.str().empty());
+    CommandLine c =
+        testing_support::HeadlessRun("tutorial-run", script.str(), 16.0, "Levels/Base/Level01");
     // Frames each step's hint was up, by step number.
     int shownFrames[2] = {0, 0};
     bool snakeEaten = false;

@@ -71,6 +71,17 @@ INSTANTIATE_TEST_SUITE_P(
         // A blade sweeping the whole road, and one that leaves its left lane free.
         CheckCase{"Levels/HazardWithoutLane",
                   {{"node \"HazardWithoutLane/FullSweep\"", "leaves no lane a snake can pass"}}},
+        // Walls a snake cannot pass between, a food row heading for a block, a bigger enemy
+        // beside a wall (the smaller one next to it is the one to eat), and a pad that drops
+        // the snake in the water short of the road beyond. (The enemies lie still, asleep: the
+        // check reads where they lie and where their paths end.)
+        CheckCase{"Levels/UnfairLanes",
+                  {{"no lane a snake can pass from z 7.5"},
+                   {"node \"UnfairLanes/IntoTheBlock\"", "leads into \"UnfairLanes/Block\""},
+                   {"no lane a snake can pass from z 29.5"},
+                   {"node \"UnfairLanes/Pad\"", "lets the snake off at (0.00, 0.00, 45.00)"},
+                   {"the road breaks from z 45.", "the finish cannot be reached"},
+                   {"_finishPath is not set"}}},
         CheckCase{"Levels/AllWrong",
                   {{"node \"AllWrong/Ramp\"", "unknown prefab \"Prefabs/Ramp\""},
                    {"missing player root", "\"Nowhere\""},
@@ -116,8 +127,8 @@ TEST(ShippedLevels, EveryLevelPassesTheCheckAndTheListsAreFull) {
     platform::RegisterEngineComponents(assets.Components());
     RegisterGameComponents(assets.Components());
     auto config = assets.Load<GameConfig>("Configs/GameConfig");
-    EXPECT_GE(config->BaseLevels.Length(), 5);
-    EXPECT_GE(config->LoopLevels.Length(), 3);
+    EXPECT_GE(config->BaseLevels.Length(), 20);
+    EXPECT_GE(config->LoopLevels.Length(), 15);
     EXPECT_FALSE(config->DebugLevel.empty());
     LevelValidator validator(assets);
     for (const std::string& level : ShippedLevels(assets)) {

@@ -17,6 +17,7 @@
 #include "level/ILevelFinish.h"
 #include "level/LevelController.h"
 #include "level/ObstacleMoveController.h"
+#include "level/authoring/LaneCheck.h"
 #include "platform/assets/AssetHandle.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/PrefabLoader.h"
@@ -404,6 +405,8 @@ std::vector<std::string> LevelValidator::Check(std::string_view levelPath) {
         }
         CheckGateSeams(*level, file, issues);
         CheckHazardLanes(*level, physics, file, issues);
+        LaneCheck::Check(*level, refs.playerRoot ? level->Find(*refs.playerRoot) : nullptr, file,
+                         issues);
         for (LevelFinishController* finish :
              level->GetComponentsInChildren<LevelFinishController>(true))
             CheckFinish(*finish, file, issues);

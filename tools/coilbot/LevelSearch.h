@@ -27,7 +27,7 @@ struct SearchLimits {
     std::vector<Pass> passes = {{0.5, 400}, {0.25, 1000}};
     // Frames of play for the whole search, whatever the passes: a bound on a heavy level's
     // time (a shipped level is won in a third of this).
-    long long maxFrames = 300000;
+    long long maxFrames = 2000000;
 };
 
 struct SearchResult {

@@ -15,6 +15,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -34,16 +35,18 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: coilbot (--level PATH ... | --all | --shipped) [--json] [--script-out DIR]\n"
-    "               [--jobs N] [--assets DIR]\n"
+    "               [--known DIR] [--jobs N] [--assets DIR]\n"
     "       coilbot --campaign N --data-dir DIR [--events] [--assets DIR]\n"
     "  --level PATH      a level asset to prove (e.g. Levels/Base/Level01); repeatable; held to\n"
     "                    the rule like a shipped level\n"
     "  --all             every level of the game configuration's lists, and the test levels\n"
     "  --shipped         the game configuration's lists only\n"
     "  --json            one JSON object a line: level, won, seconds, multiplier, snake_level,\n"
-    "                    baseline_won, shipped, plays\n"
+    "                    baseline_won, shipped, plays, found (search or known)\n"
     "  --script-out DIR  write each winning script as DIR/<Name>.txt (coilrun --input plays it),\n"
     "                    and a lost level's furthest play as DIR/<Name>.furthest.txt\n"
+    "  --known DIR       before searching, play DIR/<Name>.txt (a winning script written by\n"
+    "                    --script-out earlier); the search runs only when it no longer wins\n"
     "  --jobs N          levels played at once (default: the cores this process may use)\n"
     "  --campaign N --data-dir DIR [--events]\n"
     "                    play N levels in order as one player would, the progress kept in DIR,\n"
@@ -55,6 +58,7 @@ struct Options {
     bool shipped = false;
     bool json = false;
     std::string scriptOut;
+    std::string known;
     std::string assets;
     int jobs = 0;
     int campaign = 0;
@@ -93,7 +97,9 @@ Options Parse(int argc, char** argv) {
                     "10000, got " +
                     v);
             o.campaign = static_cast<int>(n);
-        } else if (a == "--script-out")
+        } else if (a == "--known")
+            o.known = value();
+        else if (a == "--script-out")
             o.scriptOut = value();
         else if (a == "--assets")
             o.assets = value();
@@ -157,18 +163,40 @@ nlohmann::json ProveLevel(const Level& level, const Options& options, const std:
     coilbot::BotGame game(level.path, scratch, options.assets);
     const coilbot::SearchLimits limits;
     const coilbot::BotOutcome baseline = coilbot::PlayBaseline(game, limits);
-    const coilbot::SearchResult found = coilbot::SearchWin(game, limits);
+    const std::string name = fs::path(level.path).filename().string();
+    // A script this bot found before is played first: a level it still wins needs no search
+    // (CI proves every level each run this way); any change that breaks it searches again.
+    coilbot::SearchResult found;
+    std::string script;
+    if (!options.known.empty()) {
+        std::ifstream in(fs::path(options.known) / (name + ".txt"));
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (in && !text.str().empty()) {
+            const coilbot::BotOutcome o =
+                game.Play(text.str(), limits.maxSeconds, limits.maxSeconds);
+            if (o.won) {
+                found.won = true;
+                found.outcome = o;
+                script = text.str();
+            }
+        }
+    }
+    const bool known = found.won;
+    if (!known) {
+        found = coilbot::SearchWin(game, limits);
+        script =
+            found.plan.Script((found.won ? "coilbot: " : "coilbot, furthest play: ") + level.path);
+    }
     fs::remove_all(scratch);
     if (!options.scriptOut.empty()) {
         // A lost level leaves the furthest play, for its author to watch where it ends.
-        const std::string name = fs::path(level.path).filename().string();
         const fs::path file =
             fs::path(options.scriptOut) / (found.won ? name + ".txt" : name + ".furthest.txt");
         fs::remove(fs::path(options.scriptOut) /
                    (found.won ? name + ".furthest.txt" : name + ".txt"));
         std::ofstream out(file);
-        out << found.plan.Script((found.won ? "coilbot: " : "coilbot, furthest play: ") +
-                                 level.path);
+        out << script;
         if (!out)
             throw std::runtime_error(file.string() + ": cannot write the winning script");
     }
@@ -179,7 +207,8 @@ nlohmann::json ProveLevel(const Level& level, const Options& options, const std:
             {"snake_level", found.outcome.snakeLevel},
             {"baseline_won", baseline.won},
             {"shipped", level.shipped},
-            {"plays", game.Plays()}};
+            {"plays", game.Plays()},
+            {"found", known ? "known" : "search"}};
 }
 
 std::string Describe(const nlohmann::json& r) {
@@ -196,7 +225,8 @@ std::string Describe(const nlohmann::json& r) {
                 std::to_string(r["seconds"].get<double>()).substr(0, 5) + " s)";
     }
     text += r["baseline_won"].get<bool>() ? "; the held finger WINS it" : "; the held finger loses";
-    text += " (" + std::to_string(r["plays"].get<long long>()) + " plays)";
+    text += " (" + std::to_string(r["plays"].get<long long>()) + " plays" +
+            (r.value("found", "") == "known" ? ", its known script" : "") + ")";
     return text;
 }
 

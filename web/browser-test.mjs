@@ -194,10 +194,14 @@ try {
   await page.waitForTimeout(2500);
   await shot('win');
 
+  // The finish's chest pays coin by coin before the panel: the reward is a coins line after the
+  // tap, and the balance to find after the reload is the last one.
+  const beforeSkip = events.length;
   await tap('SkipButton');
-  const coins = await waitFor('the reward', event('coins'));
+  const reward = await waitFor('the reward', () => events.slice(beforeSkip).find((e) => e.event === 'coins'));
   await waitFor('the next level', event('level_loaded', (e) => e.index === 1));
-  check(coins.balance > 0, `the reward paid: ${coins.balance} coins`);
+  const coins = events.filter((e) => e.event === 'coins').pop();
+  check(reward.delta > 0, `the reward paid: ${reward.delta} coins, balance ${coins.balance}`);
   // The reload must find what was committed: wait until IndexedDB has every flush.
   await waitFor('the saves to reach IndexedDB', () => page.evaluate(() => Module.coilrunStorage.pending() === 0));
   check(await page.evaluate(() => Module.coilrunStorage.failures) === 0, 'every save reached IndexedDB');

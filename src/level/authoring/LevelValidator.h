@@ -6,9 +6,10 @@
 // food rows that lead into the seam between the two gates of a choice, moving hazards that leave
 // no lane beside their sweep, finish sections whose lists are too short for the multipliers
 // their route can report, and the track's lanes (LaneCheck: a lane past every hazard and every
-// enemy that may be bigger, paths and pipes that land on road, food that leads into nothing). A level that passes these is then loaded and created exactly as the
-// game does it, so that nothing the game refuses passes.
-// Used by the level tools (coilcheck) and by the tests that check every shipped level.
+// enemy that may be bigger, paths and pipes that land on road, food that leads into nothing). A
+// level that passes these is then loaded and created exactly as the game does it, so that nothing
+// the game refuses passes. Used by the level tools (coilcheck) and by the tests that check every
+// shipped level.
 #include <string>
 #include <string_view>
 #include <vector>

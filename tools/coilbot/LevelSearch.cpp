@@ -14,14 +14,22 @@ struct Candidate {
     BotOutcome outcome;
 };
 
-// Orders a slice's candidates, best first: those alive at the end of their look-ahead by
-// snake level, then by how far they got; then those the held finger would lose, the later
-// loss first (a later slice may still steer them clear). `previous` is the position the
-// finger comes from, so that among equals the finger moves least.
-bool Better(const Candidate& a, const Candidate& b, int previous) {
-    const auto key = [previous](const Candidate& c) {
+// A play whose snake ends its look-ahead this far behind the furthest of its slice's plays
+// was held back (pushed off a wall or a bigger snake) rather than steered.
+constexpr float kHeldBack = 2.0f;
+
+// Orders a slice's candidates, best first: those alive at the end of their look-ahead and not
+// held back, by snake level, then by how far they got; then the held-back ones (a snake kept
+// behind a wall keeps its level but goes nowhere: ranked by level it would be preferred to the
+// snake that drives on through a bad gate, and the search would follow it to the time limit);
+// then those the held finger would lose, the later loss first (a later slice may still steer
+// them clear). `furthest` is the furthest z an alive candidate of the slice reached;
+// `previous` the position the finger comes from, so that among equals the finger moves least.
+bool Better(const Candidate& a, const Candidate& b, float furthest, int previous) {
+    const auto key = [furthest, previous](const Candidate& c) {
         const bool alive = !c.outcome.died;
-        return std::make_tuple(alive, alive ? c.outcome.snakeLevel : 0,
+        const bool going = alive && c.outcome.z >= furthest - kHeldBack;
+        return std::make_tuple(alive, going, alive ? c.outcome.snakeLevel : 0,
                                alive ? static_cast<double>(c.outcome.z) : c.outcome.seconds,
                                c.outcome.snakeLevel, -std::abs(c.position - previous), -c.position);
     };
@@ -70,6 +78,8 @@ void SearchPass(BotGame& game, const SearchLimits& limits, const SearchLimits::P
             Slice slice;
             const double horizon = plan.SliceStart(n + 1) + limits.lookahead;
             // A run that goes on too long has no candidates: the search goes back.
+            const BotOutcome* parent =
+                n == 0 ? nullptr : &stack[n - 1].candidates[stack[n - 1].next - 1].outcome;
             if (horizon <= limits.maxSeconds + limits.lookahead) {
                 for (int p = 0; p < FingerPlan::kPositionCount; ++p) {
                     FingerPlan trial = plan;
@@ -85,14 +95,24 @@ void SearchPass(BotGame& game, const SearchLimits& limits, const SearchLimits::P
                     keepFurthest(trial, o);
                     // A loss within the slice, or so soon after it that the fall has begun,
                     // is this slice's doing: no later choice saves it.
+                    // A snake that got no further in a whole slice is stuck (behind a wall):
+                    // following it only plays out the time limit.
+                    const bool stuck = parent && !parent->died && !o.died && o.z <= parent->z;
+                    if (stuck)
+                        continue;
                     if (!o.died || o.seconds > plan.SliceStart(n + 1) + limits.doomed)
                         slice.candidates.push_back({p, o});
                 }
             }
             const int previous = n == 0 ? StartIndex() : plan.slices.back();
+            float furthest = -1e30f;
+            for (const Candidate& c : slice.candidates) {
+                if (!c.outcome.died)
+                    furthest = std::max(furthest, c.outcome.z);
+            }
             std::sort(slice.candidates.begin(), slice.candidates.end(),
-                      [previous](const Candidate& a, const Candidate& b) {
-                          return Better(a, b, previous);
+                      [furthest, previous](const Candidate& a, const Candidate& b) {
+                          return Better(a, b, furthest, previous);
                       });
             stack.push_back(std::move(slice));
         }

@@ -1,40 +1,12 @@
 #include "coilbot/LevelSearch.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <tuple>
 #include <vector>
+
+#include "coilbot/CandidateOrder.h"
 
 namespace coilbot {
 
 namespace {
-
-struct Candidate {
-    int position = 0;
-    BotOutcome outcome;
-};
-
-// A play whose snake ends its look-ahead this far behind the furthest of its slice's plays
-// was held back (pushed off a wall or a bigger snake) rather than steered.
-constexpr float kHeldBack = 2.0f;
-
-// Orders a slice's candidates, best first: those alive at the end of their look-ahead and not
-// held back, by snake level, then by how far they got; then the held-back ones (a snake kept
-// behind a wall keeps its level but goes nowhere: ranked by level it would be preferred to the
-// snake that drives on through a bad gate, and the search would follow it to the time limit);
-// then those the held finger would lose, the later loss first (a later slice may still steer
-// them clear). `furthest` is the furthest z an alive candidate of the slice reached;
-// `previous` the position the finger comes from, so that among equals the finger moves least.
-bool Better(const Candidate& a, const Candidate& b, float furthest, int previous) {
-    const auto key = [furthest, previous](const Candidate& c) {
-        const bool alive = !c.outcome.died;
-        const bool going = alive && c.outcome.z >= furthest - kHeldBack;
-        return std::make_tuple(alive, going, alive ? c.outcome.snakeLevel : 0,
-                               alive ? static_cast<double>(c.outcome.z) : c.outcome.seconds,
-                               c.outcome.snakeLevel, -std::abs(c.position - previous), -c.position);
-    };
-    return key(a) > key(b);
-}
 
 struct Slice {
     std::vector<Candidate> candidates;  // surviving, best first
@@ -77,9 +49,9 @@ void SearchPass(BotGame& game, const SearchLimits& limits, const SearchLimits::P
             // Judge every position of slice n.
             Slice slice;
             const double horizon = plan.SliceStart(n + 1) + limits.lookahead;
-            // A run that goes on too long has no candidates: the search goes back.
             const BotOutcome* parent =
                 n == 0 ? nullptr : &stack[n - 1].candidates[stack[n - 1].next - 1].outcome;
+            // A run that goes on too long has no candidates: the search goes back.
             if (horizon <= limits.maxSeconds + limits.lookahead) {
                 for (int p = 0; p < FingerPlan::kPositionCount; ++p) {
                     FingerPlan trial = plan;
@@ -93,27 +65,16 @@ void SearchPass(BotGame& game, const SearchLimits& limits, const SearchLimits::P
                         return;
                     }
                     keepFurthest(trial, o);
+                    if (Stuck(parent, o))
+                        continue;
                     // A loss within the slice, or so soon after it that the fall has begun,
                     // is this slice's doing: no later choice saves it.
-                    // A snake that got no further in a whole slice is stuck (behind a wall):
-                    // following it only plays out the time limit.
-                    const bool stuck = parent && !parent->died && !o.died && o.z <= parent->z;
-                    if (stuck)
-                        continue;
                     if (!o.died || o.seconds > plan.SliceStart(n + 1) + limits.doomed)
                         slice.candidates.push_back({p, o});
                 }
             }
             const int previous = n == 0 ? StartIndex() : plan.slices.back();
-            float furthest = -1e30f;
-            for (const Candidate& c : slice.candidates) {
-                if (!c.outcome.died)
-                    furthest = std::max(furthest, c.outcome.z);
-            }
-            std::sort(slice.candidates.begin(), slice.candidates.end(),
-                      [furthest, previous](const Candidate& a, const Candidate& b) {
-                          return Better(a, b, furthest, previous);
-                      });
+            RankCandidates(slice.candidates, previous);
             stack.push_back(std::move(slice));
         }
         Slice& top = stack.back();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace game {
 
@@ -247,6 +248,12 @@ void GenerateMeshJob::ExpandTemplate() {
         _uvBase[j] = _uvBase[j - 2 * r];
         _uvMask[j] = _uvMask[j - 2 * r];
     }
+    // One distance for all points (to rounding), as on the builder's circle: 0 otherwise.
+    _uniformReach = _reach.empty() ? 0.0f : _reach[0];
+    for (float reach : _reach) {
+        if (!(std::abs(reach - _reach[0]) <= 1e-6f * _reach[0]))
+            _uniformReach = 0.0f;
+    }
     _expandedFrom = BaseNodeVertices.data();
     _expandedSize = r;
 }
@@ -274,13 +281,6 @@ void GenerateMeshJob::Dispose() {
 }
 
 namespace {
-
-// 1 / sqrt(1 + t) = 1 - t/2 + 3t²/8 to within 4e-7 while t < 0.01.
-constexpr float GENTLE = 0.01f;
-template <class T>
-T InverseSqrtOfOnePlus(const T& t) {
-    return 1.0f + t * (t * 0.375f - 0.5f);
-}
 
 // Four-float lanes to cover `floats` floats, and the lanes that leave after the whole blocks of
 // twelve (four vertices).
@@ -347,7 +347,6 @@ void GenerateMeshJob::GenerateVerticesAndUVs() {
             // (+ forward · depth); normal = (a + tilt · h) / sqrt(1 + slope² h²).
             const float s = frames.scale[b];
             const float slopeSquared = frames.slopeSquared[b];
-            const bool gentle = 4.0f * slopeSquared < GENTLE;  // h is at most 2
             float* out = vertexOut + k * floats;
             float* normal = normalOut + k * floats;
             if (floats >= 12) {
@@ -357,33 +356,64 @@ void GenerateMeshJob::GenerateVerticesAndUVs() {
                 Spread(frames.up[b], y);
                 Spread(frames.forward[b], z);
                 Spread(frames.tilt[b], t);
-                // Lane l of a block starting at float o (a multiple of 3).
-                const auto place = [&](std::size_t o, int l) {
+                // Lane l of a block starting at float o (a multiple of 3). The ring's variant is
+                // picked once: a template whose points all lie at one distance from its centre
+                // (the builder's circle) scales them in the ring's factor, and 1 / sqrt(1 + t),
+                // t = slope² h², is 1 - t/2 (to 1e-6 while t < 0.0016), 1 - t/2 + 3t²/8 (to 4e-7
+                // while t < 0.01) or worked out in full for the rare steep ring.
+                const float sr = s * _uniformReach;
+                const float t1 = -0.5f * slopeSquared, t2 = 0.375f * slopeSquared * slopeSquared;
+                const auto place = [&](auto uniform, auto tier, std::size_t o, int l) {
                     const Lane a = x[l] * Load<Lane>(radialX + o) + y[l] * Load<Lane>(radialY + o);
-                    Lane v = c[l] + (s * Load<Lane>(reach + o)) * a;
+                    Lane v;
+                    if constexpr (decltype(uniform)::value)
+                        v = c[l] + sr * a;
+                    else
+                        v = c[l] + (s * Load<Lane>(reach + o)) * a;
                     if (!flat)
                         v += z[l] * Load<Lane>(depth + o);
                     Store(out + o, v);
-                    const Lane h2 = slopeSquared * Load<Lane>(tiltSquared + o);
-                    const Lane w = gentle ? InverseSqrtOfOnePlus(h2) : InverseSqrt(1.0f + h2);
+                    const Lane h2 = Load<Lane>(tiltSquared + o);
+                    Lane w;
+                    if constexpr (decltype(tier)::value == 0)
+                        w = 1.0f + t1 * h2;
+                    else if constexpr (decltype(tier)::value == 1)
+                        w = 1.0f + h2 * (t1 + t2 * h2);
+                    else
+                        w = InverseSqrt(1.0f + slopeSquared * h2);
                     Store(normal + o, (a + t[l] * Load<Lane>(tiltTable + o)) * w);
                 };
+                const auto placeRing = [&](auto uniform, auto tier) {
+                    for (std::size_t j = 0; j < whole; j += 12) {
+                        for (int l = 0; l < 3; ++l)
+                            place(uniform, tier, j + 4 * static_cast<std::size_t>(l), l);
+                    }
+                    if (!lastRing) {
+                        for (std::size_t l = 0; l < restLanes; ++l)
+                            place(uniform, tier, whole + 4 * l, static_cast<int>(l));
+                    } else if (whole < floats) {
+                        for (int l = 0; l < 3; ++l)
+                            place(uniform, tier, lastBlock + 4 * static_cast<std::size_t>(l), l);
+                    }
+                };
+                const auto placeTier = [&](auto uniform) {
+                    const float steepest = 4.0f * slopeSquared;  // h is at most 2
+                    if (steepest < 0.0016f)
+                        placeRing(uniform, std::integral_constant<int, 0>{});
+                    else if (steepest < 0.01f)
+                        placeRing(uniform, std::integral_constant<int, 1>{});
+                    else
+                        placeRing(uniform, std::integral_constant<int, 2>{});
+                };
+                if (_uniformReach > 0.0f)
+                    placeTier(std::true_type{});
+                else
+                    placeTier(std::false_type{});
                 const auto bound = [&](std::size_t o, int l) {
                     const Lane v = Load<Lane>(out + o);
                     lo[l] = v < lo[l] ? v : lo[l];
                     hi[l] = v > hi[l] ? v : hi[l];
                 };
-                for (std::size_t j = 0; j < whole; j += 12) {
-                    for (int l = 0; l < 3; ++l)
-                        place(j + 4 * static_cast<std::size_t>(l), l);
-                }
-                if (!lastRing) {
-                    for (std::size_t l = 0; l < restLanes; ++l)
-                        place(whole + 4 * l, static_cast<int>(l));
-                } else if (whole < floats) {
-                    for (int l = 0; l < 3; ++l)
-                        place(lastBlock + 4 * static_cast<std::size_t>(l), l);
-                }
                 // The bounds from the ring just written, still in the cache: in the loop above
                 // they would hold registers that its own values need.
                 for (std::size_t j = 0; j < whole; j += 12) {

@@ -76,6 +76,7 @@ private:
     void ExpandTemplate();
     std::vector<float> _radialX, _radialY, _reach, _depth, _tilt, _tiltSquared;
     glm::vec2 _ringCentre{0.0f};
+    float _uniformReach = 0.0f;
     // The index list depends only on the node count and the ring size: it is written when
     // either changes and stays as it is otherwise.
     std::size_t _trianglesNodes = 0;

@@ -60,10 +60,13 @@ struct RingFrames {
     alignas(16) float scale[FRAME_BATCH];
     alignas(16) float slope[FRAME_BATCH];
     alignas(16) float slopeSquared[FRAME_BATCH];
+    // The texture's v: 1 - L / period, so it runs once through every period of body length.
+    alignas(16) float along[FRAME_BATCH];
 
     // nodes[first .. first + count) of the `total` nodes; `ringCentre` is the template's centre.
     void Compute(const SnakeNodeStruct* nodes, std::size_t first, std::size_t count,
-                 std::size_t total, const glm::mat4& m, float radius, const glm::vec2& ringCentre) {
+                 std::size_t total, const glm::mat4& m, float radius, const glm::vec2& ringCentre,
+                 float period) {
         // The batch's nodes as columns, with the node ahead of the first and behind the last
         // (each end its own neighbour): entry e is node first + e - 1.
         alignas(16) float px[FRAME_BATCH + 4], py[FRAME_BATCH + 4], pz[FRAME_BATCH + 4];
@@ -79,11 +82,13 @@ struct RingFrames {
             pz[e] = node.Position.z;
             thick[e] = node.NodeScale * node.EffectNodeScale * radius;
         }
+        alignas(16) float length[FRAME_BATCH];
         for (std::size_t b = 0; b < lanes; ++b) {
-            const glm::vec3& d = nodes[first + std::min(b, count - 1)].Direction;
-            dx[b] = d.x;
-            dy[b] = d.y;
-            dz[b] = d.z;
+            const SnakeNodeStruct& node = nodes[first + std::min(b, count - 1)];
+            dx[b] = node.Direction.x;
+            dy[b] = node.Direction.y;
+            dz[b] = node.Direction.z;
+            length[b] = node.NodeLength;
         }
         alignas(16) float length2[FRAME_BATCH], level2[FRAME_BATCH];
         const Lane tiny = {1e-30f, 1e-30f, 1e-30f, 1e-30f};
@@ -112,6 +117,7 @@ struct RingFrames {
             const Lane rate =
                 span2 > 1e-12f ? grow * InverseSqrt(span2 > tiny ? span2 : tiny) : zero;
             Store(scale + b, s);
+            Store(along + b, 1.0f - Load<Lane>(length + b) / period);
             Store(slope + b, rate);
             Store(slopeSquared + b, rate * rate);
             // The centre: the node in the root's frame plus the template centre turned.
@@ -338,7 +344,7 @@ void GenerateMeshJob::GenerateVerticesAndUVs() {
     RingFrames frames;
     for (std::size_t first = 0; first < count; first += FRAME_BATCH) {
         const std::size_t batch = std::min(FRAME_BATCH, count - first);
-        frames.Compute(nodes, first, batch, count, m, radius, _ringCentre);
+        frames.Compute(nodes, first, batch, count, m, radius, _ringCentre, period);
 
         for (std::size_t b = 0; b < batch; ++b) {
             const std::size_t k = first + b;
@@ -443,7 +449,8 @@ void GenerateMeshJob::GenerateVerticesAndUVs() {
             }
 
             // (u, v): v = 1 - L / period, so the texture runs once through every period of length.
-            const float v = 1.0f - nodes[k].NodeLength / period;
+            const float v = frames.along[b];
+            const Lane along = {0.0f, v, 0.0f, v};
             float* uv = uvOut + k * uvFloats;
             if (uvFloats < 4) {
                 for (std::size_t i = 0; i < uvFloats; ++i)
@@ -451,7 +458,7 @@ void GenerateMeshJob::GenerateVerticesAndUVs() {
             } else {
                 for (std::size_t l = 0; l < uvLanes; ++l) {
                     const std::size_t o = lastRing ? std::min(4 * l, lastUV) : 4 * l;
-                    Store(uv + o, Load<Lane>(uvBase + o) + Load<Lane>(uvMask + o) * v);
+                    Store(uv + o, Load<Lane>(uvBase + o) + along);
                 }
             }
         }

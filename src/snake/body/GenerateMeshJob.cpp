@@ -288,8 +288,7 @@ void GenerateMeshJob::Dispose() {
 
 namespace {
 
-// Four-float lanes to cover `floats` floats, and the lanes that leave after the whole blocks of
-// twelve (four vertices).
+// The four-float lanes that cover `floats` floats.
 constexpr std::size_t Lanes(std::size_t floats) {
     return (floats + 3) / 4;
 }

@@ -70,12 +70,14 @@ private:
     // The template spread out to match the output floats: point i's values at 3i, 3i+1, 3i+2 in
     // each array, so a ring is a plain vector loop. Point i lies at `_ringCentre` + reach ·
     // radial, depth out of the cross-section plane; h = radial · point. Where the ring radius
-    // grows by dr per unit of length, the surface normal there is radial − h·dr·forward
-    // (normalised): the tube rests on its lowest point, so its top rises twice as fast as its
-    // sides. Rebuilt when the template changes (on the main thread, in PrepareOutputs).
+    // grows by dr per unit of length towards the head, the surface normal there is
+    // radial − h·dr·forward (normalised): the tube rests on its lowest point, so its top rises
+    // twice as fast as its sides. Rebuilt when the template changes (on the main thread, in
+    // PrepareOutputs).
     void ExpandTemplate();
     std::vector<float> _radialX, _radialY, _reach, _depth, _tilt, _tiltSquared;
     glm::vec2 _ringCentre{0.0f};
+    // The one reach of every point (the builder's circle), or 0 when they differ.
     float _uniformReach = 0.0f;
     // The index list depends only on the node count and the ring size: it is written when
     // either changes and stays as it is otherwise.

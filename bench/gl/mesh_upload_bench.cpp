@@ -1,6 +1,7 @@
 // Re-sending a streamed mesh the size of a snake body (17 points a ring) to the GPU, as the
 // renderer does each frame the body is rebuilt: the vertex streams and the index list from the
-// mesh's arrays into the buffers. Each iteration ends in glFinish, so the driver's copy counts.
+// mesh's arrays into the buffers, with its index list or, when only the vertices changed,
+// without. Each iteration ends in glFinish, so the driver's copy counts.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -39,7 +40,8 @@ void Tube(Mesh& mesh, std::size_t rings) {
     }
 }
 
-void BM_StreamedMeshUpload(benchmark::State& state) {
+// keepIndices: the body kept its node count, so the vertices alone changed.
+void Upload(benchmark::State& state, bool keepIndices) {
     std::string error;
     auto target = gl::OffscreenRenderer::Create(64, 64, &error);
     if (!target) {
@@ -52,7 +54,10 @@ void BM_StreamedMeshUpload(benchmark::State& state) {
     std::uint64_t frame = 0;
     cache.Get(mesh, frame++);  // warm: buffers sized
     for (auto _ : state) {
-        mesh.MarkDirty();
+        if (keepIndices)
+            mesh.MarkVerticesDirty();
+        else
+            mesh.MarkDirty();
         benchmark::DoNotOptimize(cache.Get(mesh, frame++).vbo);
         glFinish();
     }
@@ -60,6 +65,16 @@ void BM_StreamedMeshUpload(benchmark::State& state) {
                               mesh.Indices(0).size() * sizeof(std::uint32_t);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
+
+void BM_StreamedMeshUpload(benchmark::State& state) {
+    Upload(state, false);
+}
 BENCHMARK(BM_StreamedMeshUpload)->Arg(50)->Arg(300)->Arg(1000);
+
+// Counted with the index list's bytes too, as BM_StreamedMeshUpload, for the comparison.
+void BM_StreamedMeshVerticesUpload(benchmark::State& state) {
+    Upload(state, true);
+}
+BENCHMARK(BM_StreamedMeshVerticesUpload)->Arg(50)->Arg(300)->Arg(1000);
 
 }  // namespace

@@ -391,6 +391,37 @@ TEST_F(SnakeMeshTest, OnePassNormalsMatchTheFaceSumsOnABentTaperedBody) {
     }
 }
 
+// A collection tells the renderer that the index list changed only when the build rewrote it:
+// the same node count keeps it, another one (either way) or a new target rewrites it.
+TEST_F(SnakeMeshTest, ATargetsIndexListIsMarkedChangedOnlyWhenRewritten) {
+    Make(16);
+    for (int k = 0; k < 30; ++k)
+        AddNode({0, 0, -0.5f * static_cast<float>(k)});
+    platform::Mesh target;
+    builder->SetTarget(&target);
+    struct Step {
+        std::size_t nodes;
+        bool indicesChange;
+    };
+    for (const Step& step :
+         {Step{30, true}, Step{30, false}, Step{20, true}, Step{20, false}, Step{30, true}}) {
+        SCOPED_TRACE(step.nodes);
+        nodes.resize(step.nodes, nodes[0]);
+        const std::uint64_t version = target.Version(), indices = target.IndexVersion();
+        builder->BuildMesh(nodes);
+        ASSERT_TRUE(builder->CollectIntoTarget());
+        EXPECT_NE(target.Version(), version);
+        EXPECT_EQ(target.IndexVersion() != indices, step.indicesChange);
+        EXPECT_EQ(target.Indices(0).size(), GenerateMeshJob::TriangleIndexCount(step.nodes, 17));
+    }
+    platform::Mesh other;
+    builder->SetTarget(&other);
+    const std::uint64_t indices = other.IndexVersion();
+    builder->BuildMesh(nodes);
+    ASSERT_TRUE(builder->CollectIntoTarget());
+    EXPECT_NE(other.IndexVersion(), indices);
+}
+
 TEST_F(SnakeMeshTest, RingNeedsAtLeastOneVertex) {
     EXPECT_THROW(Make(0), std::invalid_argument);
 }

@@ -117,6 +117,16 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& gl) {
     Attribute(kUv, 2, hasUvs, uvAt, kOrigin);
     Attribute(kColor, 4, hasColors, colorAt, kWhite);
 
+    // The lists were checked against the vertex count they were sent with.
+    if (gl.indexVersion != mesh.IndexVersion() || gl.indexedVertices != n)
+        UploadIndices(mesh, gl);
+    glBindVertexArray(0);
+    gl.version = mesh.Version();
+    ++_uploads;
+}
+
+void GlMeshCache::UploadIndices(const Mesh& mesh, GlMesh& gl) {
+    const std::size_t n = mesh.positions.size();
     // Index lists go as they are; one with indices past the vertices (they would read outside
     // the buffer) goes through the staging list with those triangles dropped.
     gl.first.clear();
@@ -144,9 +154,8 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& gl) {
         Send(GL_ELEMENT_ARRAY_BUFFER, at, data, kept * sizeof(std::uint32_t));
         at += kept * sizeof(std::uint32_t);
     }
-    glBindVertexArray(0);
-    gl.version = mesh.Version();
-    ++_uploads;
+    gl.indexVersion = mesh.IndexVersion();
+    gl.indexedVertices = n;
 }
 
 void GlMeshCache::Collect(std::uint64_t frame, std::uint64_t maxAge) {

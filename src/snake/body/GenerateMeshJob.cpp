@@ -476,10 +476,12 @@ void GenerateMeshJob::GenerateVerticesAndUVs() {
 void GenerateMeshJob::CreateTriangles() {
     const std::size_t r = BaseNodeVertices.size();
     const std::size_t vertexCount = Nodes.size() * r;
+    TrianglesWritten = false;
     if (vertexCount == 0)
         return;
     if (_trianglesNodes == Nodes.size() && _trianglesRing == r)
         return;
+    TrianglesWritten = true;
     _trianglesNodes = Nodes.size();
     _trianglesRing = r;
     const std::size_t tailRing = vertexCount - r;

@@ -34,6 +34,9 @@ struct GenerateMeshJob final : platform::IJob {
     std::vector<glm::vec3> Normals;
     glm::vec3 BoundsMin{0.0f};
     glm::vec3 BoundsMax{0.0f};
+    // The last Execute wrote Triangles (it keeps the list when the node count and the ring are
+    // the same as the build before).
+    bool TrianglesWritten = false;
 
     // Strip and tail cap for n rings of r points: 6 × (n·r − r − 1) + 3 × (r − 3) indices, the
     // strip counting 0 for a single ring and the cap only when r > 3.

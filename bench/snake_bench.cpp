@@ -179,6 +179,21 @@ void BM_MeshBytesMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_MeshBytesMemcpy)->Apply(SizeArgs);
 
+// The vertex streams alone: what a build rewrites in a frame where the node count stays the same
+// (the index list is rewritten only when it changes).
+void BM_MeshVertexBytesMemcpy(benchmark::State& state) {
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * RING *
+                              (2 * sizeof(glm::vec3) + sizeof(glm::vec2));
+    std::vector<unsigned char> source(bytes, 7), target(bytes);
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), bytes);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_MeshVertexBytesMemcpy)->Apply(SizeArgs);
+
 // One body frame as the controller runs it: model, physics parts (in a scene with physics),
 // mesh build and collection.
 void BM_SnakeBodyFrame(benchmark::State& state) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -24,6 +25,19 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-5f) {
     EXPECT_NEAR(glm::distance(a, b), 0.0f, eps)
         << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z
         << ")";
+}
+
+// The mean of ring k's distinct points (the last of its r points repeats the first).
+glm::vec3 RingCentre(const std::vector<glm::vec3>& positions, std::size_t k, std::size_t r) {
+    glm::vec3 sum(0.0f);
+    for (std::size_t i = 0; i + 1 < r; ++i)
+        sum += positions[k * r + i];
+    return sum / static_cast<float>(r - 1);
+}
+
+float DegreesBetween(const glm::vec3& a, const glm::vec3& b) {
+    const float c = glm::dot(glm::normalize(a), glm::normalize(b));
+    return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
 }
 
 class SnakeMeshTest : public ::testing::Test {
@@ -254,11 +268,11 @@ TEST_F(SnakeMeshTest, RebuildingBeforeCollectingWaitsForTheRunningBuild) {
     ExpectNear(vertices[12], {5, 0, 0});  // the ring's lowest point of the newest build
 }
 
-// Built straight into a target mesh, a body gets the normals and bounds the mesh's own
-// recalculation would give (the normals to rounding, the rest bit for bit): a bent body with a
-// thin, a collapsed and a vertical ring, at two node counts so the index list must follow when the
-// body shrinks, on both sides of the worker threshold. The target's arrays are the same memory from
-// frame to frame.
+// Built straight into a target mesh, a body gets the positions, UVs, indices and bounds the
+// builder's own arrays and the mesh's recalculation give, bit for bit, and unit normals that
+// point out of their rings: a bent body with a thin, a collapsed and a vertical ring, at two node
+// counts so the index list must follow when the body shrinks, on both sides of the worker
+// threshold. The target's arrays are the same memory from frame to frame.
 TEST_F(SnakeMeshTest, BuildsIntoATargetMatchTheMeshsOwnRecalculation) {
     for (const int count : {40, 600}) {
         SCOPED_TRACE(count);
@@ -299,8 +313,15 @@ TEST_F(SnakeMeshTest, BuildsIntoATargetMatchTheMeshsOwnRecalculation) {
             EXPECT_EQ(target.uvs, expected.uvs);
             EXPECT_EQ(target.Indices(0), expected.Indices(0));
             ASSERT_EQ(target.normals.size(), expected.normals.size());
-            for (std::size_t i = 0; i < expected.normals.size(); ++i)
-                ASSERT_LT(glm::distance(target.normals[i], expected.normals[i]), 1e-6f) << i;
+            for (std::size_t k = 0; k + 1 < keep; ++k) {
+                if (k == 7)
+                    continue;  // the collapsed ring has no inside
+                const glm::vec3 centre = RingCentre(target.positions, k, 17);
+                for (std::size_t i = k * 17; i < (k + 1) * 17; ++i) {
+                    ASSERT_NEAR(glm::length(target.normals[i]), 1.0f, 1e-5f) << i;
+                    ASSERT_GT(glm::dot(target.normals[i], target.positions[i] - centre), 0.0f) << i;
+                }
+            }
             EXPECT_EQ(target.GetBounds().min, expected.GetBounds().min);
             EXPECT_EQ(target.GetBounds().max, expected.GetBounds().max);
             if (memory != nullptr && keep == static_cast<std::size_t>(count)) {
@@ -315,6 +336,90 @@ TEST_F(SnakeMeshTest, BuildsIntoATargetMatchTheMeshsOwnRecalculation) {
         EXPECT_FALSE(builder->CollectIntoTarget());
         EXPECT_EQ(target.positions.size(), nodes.size() * 17u) << "disposing left the mesh whole";
     }
+}
+
+// The normals placed with each ring agree with the smooth normals summed from the faces of the
+// finished tube (the mesh's own recalculation) on a body that bends left and right, climbs,
+// tapers to its tail and carries a swallowed bulge. The sums lean where they see faces of one
+// side only: half a segment (11.25° with 16 points) on the texture seam, a sixth of one (3.75°) on
+// the head ring, which has faces behind it only; a ring faces its predecessor rather than the
+// bend's bisector, a few degrees more. On the tail ring, whose points the cap shares, they are the
+// sums.
+TEST_F(SnakeMeshTest, OnePassNormalsMatchTheFaceSumsOnABentTaperedBody) {
+    for (const int count : {12, 300}) {
+        SCOPED_TRACE(count);
+        Make(16, {}, 0.8f, 0.4f);
+        nodes.clear();
+        std::vector<glm::vec3> path(static_cast<std::size_t>(count), glm::vec3(0.0f));
+        for (std::size_t k = 1; k < path.size(); ++k) {
+            const float turn = 0.5f * std::sin(0.15f * static_cast<float>(k));
+            const float climb = -0.05f * std::cos(0.2f * static_cast<float>(k));
+            path[k] = path[k - 1] +
+                      0.3f * glm::normalize(glm::vec3(std::sin(turn), climb, -std::cos(turn)));
+        }
+        for (std::size_t k = 0; k < path.size(); ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(count - 1);
+            // As the model has them: each node faces its predecessor, the head its way ahead.
+            const glm::vec3 direction = k == 0 ? path[0] - path[1] : path[k - 1] - path[k];
+            // The body's authored thickness: 0.9 at the head, 1.05 just behind, 0.35 at the tail.
+            const float scale = t < 0.1f ? 0.9f + 1.5f * t : 1.05f - 0.7f * (t - 0.1f) / 0.9f;
+            AddNode(path[k], direction, 0.3f * static_cast<float>(k), scale);
+            const float bulge = static_cast<float>(k) - static_cast<float>(count / 3);
+            nodes.back()->EffectNodeScale = 1.0f + 0.4f * std::exp(-bulge * bulge / 4.0f);
+        }
+        platform::Mesh target, reference;
+        builder->SetTarget(&target);
+        builder->BuildMesh(nodes);
+        ASSERT_TRUE(builder->CollectIntoTarget());
+        reference.positions = target.positions;
+        reference.Indices(0) = target.Indices(0);
+        reference.RecalculateNormals();
+
+        const std::size_t r = 17, tail = (nodes.size() - 1) * r;
+        float head = 0.0f, side = 0.0f, seam = 0.0f;
+        for (std::size_t i = 0; i < tail; ++i) {
+            ASSERT_NEAR(glm::length(target.normals[i]), 1.0f, 1e-5f) << i;
+            const float off = DegreesBetween(target.normals[i], reference.normals[i]);
+            float& worst = i % r == 0 || i % r == r - 1 ? seam : i < r ? head : side;
+            worst = std::max(worst, off);
+        }
+        EXPECT_LT(head, 3.75f + 0.75f);
+        EXPECT_LT(side, 3.5f);
+        EXPECT_LT(seam, 11.25f + 2.25f);
+        for (std::size_t i = tail; i < tail + r; ++i)
+            EXPECT_LT(glm::distance(target.normals[i], reference.normals[i]), 1e-5f) << i;
+    }
+}
+
+// A collection tells the renderer that the index list changed only when the build rewrote it:
+// the same node count keeps it, another one (either way) or a new target rewrites it.
+TEST_F(SnakeMeshTest, ATargetsIndexListIsMarkedChangedOnlyWhenRewritten) {
+    Make(16);
+    for (int k = 0; k < 30; ++k)
+        AddNode({0, 0, -0.5f * static_cast<float>(k)});
+    platform::Mesh target;
+    builder->SetTarget(&target);
+    struct Step {
+        std::size_t nodes;
+        bool indicesChange;
+    };
+    for (const Step& step :
+         {Step{30, true}, Step{30, false}, Step{20, true}, Step{20, false}, Step{30, true}}) {
+        SCOPED_TRACE(step.nodes);
+        nodes.resize(step.nodes, nodes[0]);
+        const std::uint64_t version = target.Version(), indices = target.IndexVersion();
+        builder->BuildMesh(nodes);
+        ASSERT_TRUE(builder->CollectIntoTarget());
+        EXPECT_NE(target.Version(), version);
+        EXPECT_EQ(target.IndexVersion() != indices, step.indicesChange);
+        EXPECT_EQ(target.Indices(0).size(), GenerateMeshJob::TriangleIndexCount(step.nodes, 17));
+    }
+    platform::Mesh other;
+    builder->SetTarget(&other);
+    const std::uint64_t indices = other.IndexVersion();
+    builder->BuildMesh(nodes);
+    ASSERT_TRUE(builder->CollectIntoTarget());
+    EXPECT_NE(other.IndexVersion(), indices);
 }
 
 TEST_F(SnakeMeshTest, RingNeedsAtLeastOneVertex) {

@@ -55,8 +55,16 @@ public:
     void SetBounds(const Bounds& bounds) { _bounds = bounds; }
     const Bounds& GetBounds() const { return _bounds; }
 
-    void MarkDirty() { _version = NextVersion(); }
+    void MarkDirty() {
+        _version = NextVersion();
+        _indexVersion = _version;
+    }
+    // For a producer that rewrote the vertex streams and left every index list as it was: the
+    // renderer re-sends the vertices only.
+    void MarkVerticesDirty() { _version = NextVersion(); }
     std::uint64_t Version() const { return _version; }
+    // Changes with the index lists (by MarkDirty); never newer than Version().
+    std::uint64_t IndexVersion() const { return _indexVersion; }
 
 private:
     static std::uint64_t NextVersion() {
@@ -66,6 +74,7 @@ private:
 
     Bounds _bounds;
     std::uint64_t _version = NextVersion();
+    std::uint64_t _indexVersion = _version;
 };
 
 }  // namespace platform

@@ -2,7 +2,10 @@
 // The body tube for one frame, built on a worker: one ring of r = verticesInNode + 1 points per
 // node (the last point repeats the first to close the texture seam), a triangle strip through
 // the rings and a flat cap on the tail, with its smooth normals and bounds. It reads only its own
-// copies and writes only its outputs, which keep their capacity from frame to frame.
+// copies and writes only its outputs, which keep their capacity from frame to frame. Positions,
+// normals, UVs and bounds come out of one pass over the rings: a ring's normals are its radial
+// directions, tilted along the body where the tube thickens or thins, known as soon as the ring is
+// placed; only the tail ring, which shares its points with the flat cap, sums its faces.
 #include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -26,12 +29,14 @@ struct GenerateMeshJob final : platform::IJob {
     std::vector<glm::vec3> Vertices;
     std::vector<std::uint32_t> Triangles;
     std::vector<glm::vec2> UVs;
-    // Smooth normals of the strip and the cap, exactly as the mesh's own recalculation from the
-    // index list gives them (the same triangles summed in the same order), and the vertices'
-    // bounds: the collecting thread has nothing left to compute.
+    // Unit normals of the tube's surface and the vertices' bounds: the collecting thread has
+    // nothing left to compute.
     std::vector<glm::vec3> Normals;
     glm::vec3 BoundsMin{0.0f};
     glm::vec3 BoundsMax{0.0f};
+    // The last Execute wrote Triangles (it keeps the list when the node count and the ring are
+    // the same as the build before).
+    bool TrianglesWritten = false;
 
     // Strip and tail cap for n rings of r points: 6 × (n·r − r − 1) + 3 × (r − 3) indices, the
     // strip counting 0 for a single ring and the cap only when r > 3.
@@ -52,22 +57,31 @@ struct GenerateMeshJob final : platform::IJob {
         _trianglesRing = 0;
     }
 
+    // Positions, normals, UVs and bounds, ring by ring. The tail ring's normals are left to
+    // GenerateTailNormals.
     void GenerateVerticesAndUVs();
     glm::vec2 GenerateVertexUV(float nodeLength, int vertexNodeIndex) const {
         return {UVMapX[static_cast<std::size_t>(vertexNodeIndex)],
                 1.0f - nodeLength / TextureTilingPeriod};
     }
     void CreateTriangles();
-    // Normals and bounds in one pass over the rings' quads: a vertex is final, and normalised,
-    // as soon as the quad it starts has been added.
-    void GenerateNormalsAndBounds();
+    // The tail ring's normals: the area-weighted sum of its strip and cap faces, normalised, as
+    // a smooth recalculation from the index list gives them, so the cap keeps its rounded edge.
+    void GenerateTailNormals();
 
 private:
-    // The template spread out to match the output floats: x, y, z of point i at 3i, 3i+1, 3i+2
-    // in each of the three arrays, so a ring is a plain vector loop. Rebuilt when the template
-    // changes (on the main thread, in PrepareOutputs).
+    // The template spread out to match the output floats: point i's values at 3i, 3i+1, 3i+2 in
+    // each array, so a ring is a plain vector loop. Point i lies at `_ringCentre` + reach ·
+    // radial, depth out of the cross-section plane; h = radial · point. Where the ring radius
+    // grows by dr per unit of length towards the head, the surface normal there is
+    // radial − h·dr·forward (normalised): the tube rests on its lowest point, so its top rises
+    // twice as fast as its sides. Rebuilt when the template changes (on the main thread, in
+    // PrepareOutputs).
     void ExpandTemplate();
-    std::vector<float> _ringX, _ringY, _ringZ;
+    std::vector<float> _radialX, _radialY, _reach, _depth, _tilt, _tiltSquared;
+    glm::vec2 _ringCentre{0.0f};
+    // The one reach of every point (the builder's circle), or 0 when they differ.
+    float _uniformReach = 0.0f;
     // The index list depends only on the node count and the ring size: it is written when
     // either changes and stays as it is otherwise.
     std::size_t _trianglesNodes = 0;
@@ -76,8 +90,6 @@ private:
     bool _ringFlat = true;
     // u and v of point i at 2i and 2i+1: (u, 0) plus (0, 1) scaled by the ring's v.
     std::vector<float> _uvBase, _uvMask;
-    // The strip's two faces per quad, kept for the vertices that still need them.
-    std::vector<glm::vec3> _faceA, _faceB;
     const glm::vec3* _expandedFrom = nullptr;
     std::size_t _expandedSize = 0;
 };

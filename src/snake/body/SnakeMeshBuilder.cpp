@@ -152,7 +152,11 @@ bool SnakeMeshBuilder::CollectIntoTarget() {
         return false;
     GiveBackTargetArrays();
     _target->SetBounds({_generateMeshJob.BoundsMin, _generateMeshJob.BoundsMax});
-    _target->MarkDirty();
+    // The index list the renderer has is still right unless the build rewrote it.
+    if (_generateMeshJob.TrianglesWritten)
+        _target->MarkDirty();
+    else
+        _target->MarkVerticesDirty();
     DisposeCurrentJobData();
     return true;
 }

@@ -245,6 +245,34 @@ TEST_F(GlScene, DynamicMeshChangesShowAndUnchangedMeshesAreNotResent) {
     EXPECT_TRUE(Near(Centre(), {0, 0, 0}));
 }
 
+// A streamed mesh whose vertices alone changed keeps its index list on the GPU and still draws
+// what its vertices say; a list that names more vertices than the mesh now has is checked again,
+// its triangles dropped instead of read past the buffer.
+TEST_F(GlScene, StreamedVerticesAloneAreResentAndTheKeptIndexListStillFits) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->dynamic = true;
+    MeshPrimitives::Quad(*mesh, {100, 100});
+    MeshRenderer* r = Quad("dyn", 10, Mat("unlit", {1, 1, 1, 1}));
+    r->GetNode().GetComponent<MeshFilter>()->SetMesh(mesh);
+    Render();
+    const std::vector<glm::vec3> square = mesh->positions;
+    const std::uint64_t uploads = SharedTarget().Renderer().Meshes().Uploads();
+    for (auto& p : mesh->positions)
+        p = p * 0.001f + glm::vec3(-5, 5, 0);
+    mesh->MarkVerticesDirty();
+    Render();
+    EXPECT_TRUE(Near(Centre(), {0, 0, 0}));
+    mesh->positions = square;
+    mesh->MarkVerticesDirty();
+    Render();
+    EXPECT_TRUE(Near(Centre(), {255, 255, 255}));
+    EXPECT_EQ(SharedTarget().Renderer().Meshes().Uploads(), uploads + 2);
+    mesh->positions.resize(2);
+    mesh->MarkVerticesDirty();
+    Render();
+    EXPECT_TRUE(Near(Centre(), {0, 0, 0}));
+}
+
 TEST_F(GlScene, VertexColoursMultiplyTheMaterialColour) {
     auto mesh = std::make_shared<Mesh>();
     MeshPrimitives::Quad(*mesh, {100, 100});

@@ -18,6 +18,8 @@ Node::~Node() {
     // Children first, then components, so a component's destructor may still look at the node.
     _children.clear();
     _components.clear();
+    if (_transformWatchers != 0 && _scene)
+        _scene->ForgetMovedNode(this);
 }
 
 // --- activation ---
@@ -62,6 +64,9 @@ void Node::RefreshActive(bool parentActive) {
 }
 
 void Node::SetSceneRecursive(Scene* scene) {
+    // The old scene's list of moved nodes must not keep a node it no longer owns.
+    if (_transformWatchers != 0 && _scene && _scene != scene)
+        _scene->ForgetMovedNode(this);
     _scene = scene;
     for (auto& child : _children)
         child->SetSceneRecursive(scene);
@@ -236,8 +241,21 @@ void Node::MarkTransformDirty() {
         return;
     _worldDirty = true;
     _transformVersion = ++g_transformVersion;
+    if (_transformWatchers != 0 && _scene)
+        _scene->_movedNodes.push_back(this);
     for (auto& child : _children)
         child->MarkTransformDirty();
+}
+
+void Node::WatchTransform() {
+    ++_transformWatchers;
+}
+
+void Node::UnwatchTransform() {
+    if (_transformWatchers == 0)
+        return;
+    if (--_transformWatchers == 0 && _scene)
+        _scene->ForgetMovedNode(this);
 }
 
 void Node::UpdateWorld() const {

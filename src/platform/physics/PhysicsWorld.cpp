@@ -75,6 +75,7 @@ void PhysicsWorld::Register(Collider& c) {
     p.shape = c.BuildShape(p.node->LocalToWorld());
     p.bounds = p.shape.Bounds();
     _broadphase.Insert(slot, p.bounds);
+    p.node->WatchTransform();
     c._world = this;
     c._id = ++_nextId;
     c._slot = slot;
@@ -86,6 +87,7 @@ void PhysicsWorld::Unregister(Collider& c) {
         return;
     const std::uint32_t slot = c._slot;
     _broadphase.Remove(slot);
+    _proxies[slot].node->UnwatchTransform();
     _proxies[slot] = Proxy{};
     _freeSlots.push_back(slot);
     --_count;
@@ -109,11 +111,17 @@ void PhysicsWorld::Rebuild(std::uint32_t slot) {
 
 void PhysicsWorld::SyncTransforms() {
     if (Node::LatestTransformVersion() != _syncedVersion) {
-        for (std::uint32_t slot = 0; slot < _proxies.size(); ++slot) {
-            const Proxy& p = _proxies[slot];
-            if (p.collider && p.node->TransformVersion() != p.version)
-                Rebuild(slot);
+        // Only nodes that moved since the last sync can hold a stale shape: every collider's
+        // node is watched, and a watched node goes on the scene's list as it turns dirty.
+        _scene.TakeMovedNodes(_moved);
+        for (Node* n : _moved) {
+            for (std::size_t i = 0; i < n->ComponentCount(); ++i) {
+                auto* c = dynamic_cast<Collider*>(n->ComponentAt(i));
+                if (c && c->_world == this && n->TransformVersion() != _proxies[c->_slot].version)
+                    Rebuild(c->_slot);
+            }
         }
+        _moved.clear();
         // Reading the transforms computed them but handed out no new version.
         _syncedVersion = Node::LatestTransformVersion();
     }

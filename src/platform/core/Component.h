@@ -66,6 +66,9 @@ public:
     static constexpr std::uint8_t UPDATES = 1;
     static constexpr std::uint8_t LATE_UPDATES = 2;
     virtual std::uint8_t FrameCallbacks() const { return UPDATES | LATE_UPDATES; }
+    // This component as a collider, or null: the physics world picks the colliders out of a
+    // moved node's components many times a frame, faster than a dynamic_cast.
+    virtual Collider* AsCollider() { return nullptr; }
 
 protected:
     // Copies carry the authored state only; lifecycle flags start fresh.

@@ -291,17 +291,16 @@ glm::mat4 Node::WorldToLocal() const {
 
 void Node::SetLocalPosition(const glm::vec3& p) {
     _localPosition = p;
-    _worldDirty = false;  // force the walk so children and the version are refreshed
+    // A node that is dirty already has only dirty descendants, and nobody has read a dirty
+    // node's version (reading computes the transform and cleans it): no walk is needed.
     MarkTransformDirty();
 }
 void Node::SetLocalRotation(const glm::quat& q) {
     _localRotation = glm::normalize(q);
-    _worldDirty = false;
     MarkTransformDirty();
 }
 void Node::SetLocalScale(const glm::vec3& s) {
     _localScale = s;
-    _worldDirty = false;
     MarkTransformDirty();
 }
 void Node::SetLocalEulerAngles(const glm::vec3& degrees) {

@@ -116,7 +116,7 @@ void PhysicsWorld::SyncTransforms() {
         _scene.TakeMovedNodes(_moved);
         for (Node* n : _moved) {
             for (std::size_t i = 0; i < n->ComponentCount(); ++i) {
-                auto* c = dynamic_cast<Collider*>(n->ComponentAt(i));
+                Collider* c = n->ComponentAt(i)->AsCollider();
                 if (c && c->_world == this && n->TransformVersion() != _proxies[c->_slot].version)
                     Rebuild(c->_slot);
             }

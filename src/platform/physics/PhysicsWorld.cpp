@@ -307,7 +307,13 @@ void PhysicsWorld::FindPairs() {
         p.pairLayer = static_cast<std::int8_t>(takesPart ? layer : -1);
         p.trigger = p.collider->isTrigger;
     }
-    _broadphase.Pairs([this](std::uint32_t first, std::uint32_t second) {
+    // A collider on a layer that touches no layer (the road, holes) would only widen the
+    // sweep: it stays out of it.
+    auto takes = [this](std::uint32_t slot) {
+        const std::int8_t layer = _proxies[slot].pairLayer;
+        return layer >= 0 && _layerCollides[layer] != 0;
+    };
+    _broadphase.Pairs(takes, [this](std::uint32_t first, std::uint32_t second) {
         const Proxy& p = _proxies[first];
         const Proxy& q = _proxies[second];
         if (!p.trigger && !q.trigger)

@@ -204,9 +204,23 @@ void Animator::Awake() {
 
 // --- transitions ---
 
+int Animator::ConditionHash(const AnimatorCondition& c) {
+    if (!c.ParameterHashKnown) {
+        c.ParameterHash = StringToHash(c.Parameter);
+        c.ParameterHashKnown = true;
+    }
+    return c.ParameterHash;
+}
+
+int Animator::DestinationOf(const AnimatorTransition& t) const {
+    if (t.DestinationIndex == -2)
+        t.DestinationIndex = StateIndex(t.Destination);
+    return t.DestinationIndex;
+}
+
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     for (const AnimatorCondition& c : t.Conditions) {
-        const Param* p = FindParam(StringToHash(c.Parameter));
+        const Param* p = FindParam(ConditionHash(c));
         if (!p)
             return false;
         float value = p->type == AnimatorParameterType::Int ? static_cast<float>(p->i) : p->f;
@@ -256,7 +270,7 @@ bool Animator::ExitReached(const AnimatorTransition& t, double previousTime) con
 
 const AnimatorTransition* Animator::FindTransition(double previousTime) const {
     for (const AnimatorTransition& t : Controller.AnyStateTransitions) {
-        if (StateIndex(t.Destination) == _current.state)
+        if (DestinationOf(t) == _current.state)
             continue;
         if (ConditionsHold(t) && ExitReached(t, previousTime))
             return &t;
@@ -271,11 +285,11 @@ const AnimatorTransition* Animator::FindTransition(double previousTime) const {
 
 void Animator::StartTransition(const AnimatorTransition& t) {
     for (const AnimatorCondition& c : t.Conditions) {
-        Param* p = FindParam(StringToHash(c.Parameter), "transition");
+        Param* p = FindParam(ConditionHash(c), "transition");
         if (p && p->type == AnimatorParameterType::Trigger)
             p->b = false;
     }
-    int dest = StateIndex(t.Destination);
+    int dest = DestinationOf(t);
     if (dest < 0)
         return;
     if (t.Duration <= 0.0f) {

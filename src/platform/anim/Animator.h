@@ -103,6 +103,9 @@ private:
     int StateIndex(std::string_view name) const;
     void Validate() const;
     bool ConditionsHold(const AnimatorTransition& t) const;
+    // The cached forms of a condition's parameter and a transition's destination.
+    static int ConditionHash(const AnimatorCondition& c);
+    int DestinationOf(const AnimatorTransition& t) const;
     bool ExitReached(const AnimatorTransition& t, double previousTime) const;
     const AnimatorTransition* FindTransition(double previousTime) const;
     void StartTransition(const AnimatorTransition& t);

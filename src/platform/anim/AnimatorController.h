@@ -42,6 +42,10 @@ struct AnimatorCondition {
     AnimatorConditionMode Mode = AnimatorConditionMode::If;
     std::string Parameter;
     float Threshold = 0.0f;
+    // Animator::StringToHash(Parameter), taken by the animator the first time it tests the
+    // condition (an animator's data does not change once it runs, as its parameters don't).
+    mutable int ParameterHash = 0;
+    mutable bool ParameterHashKnown = false;
 
     void Reflect(FieldVisitor& v) {
         v("Mode", Mode);
@@ -52,6 +56,9 @@ struct AnimatorCondition {
 
 struct AnimatorTransition {
     std::string Destination;
+    // Index of the Destination state, or -1; found by the animator once (see
+    // AnimatorCondition::ParameterHash). -2: not looked up yet.
+    mutable int DestinationIndex = -2;
     // With an exit time the transition waits for the state's normalised time (1 = one
     // length of its clip) to reach ExitTime; below 1 on a looping clip, it can go each loop
     // as the playhead passes that fraction. The conditions must hold as well.

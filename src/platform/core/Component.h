@@ -8,8 +8,10 @@
 //   OnDestroy  once, at the end of the frame in which it (or its node) was destroyed, if it
 //              was ever awoken.
 // An exception escaping any callback is logged with the node's path; the frame goes on.
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Reflect.h"
 #include "platform/core/RoutineScheduler.h"
@@ -58,6 +60,16 @@ public:
     // is disabled or destroyed.
     RoutineRunner& Routines();
 
+    // Which of Update and LateUpdate the type overrides: the scene's update passes visit only
+    // the components that have something to run. Asked once, before Awake. Types built on
+    // ComponentT answer from their declarations; any other type is visited by both passes.
+    static constexpr std::uint8_t UPDATES = 1;
+    static constexpr std::uint8_t LATE_UPDATES = 2;
+    virtual std::uint8_t FrameCallbacks() const { return UPDATES | LATE_UPDATES; }
+    // This component as a collider, or null: the physics world picks the colliders out of a
+    // moved node's components many times a frame, faster than a dynamic_cast.
+    virtual Collider* AsCollider() { return nullptr; }
+
 protected:
     // Copies carry the authored state only; lifecycle flags start fresh.
     Component(const Component& other) : _enabled(other._enabled) {}
@@ -73,8 +85,11 @@ private:
     bool _live = false;  // OnEnable ran, OnDisable not yet
     bool _started = false;
     bool _destroyRequested = false;
-    bool _destroyed = false;  // OnDestroy ran
-    std::size_t _liveIndex = 0;
+    bool _destroyed = false;       // OnDestroy ran
+    bool _queuedForStart = false;  // in the scene's list of components waiting for Start
+    std::uint8_t _callbacks = 0;   // FrameCallbacks(), once awoken
+    std::size_t _updateIndex = 0;
+    std::size_t _lateUpdateIndex = 0;
     std::unique_ptr<RoutineRunner> _routines;
 };
 
@@ -87,6 +102,14 @@ public:
     std::string_view TypeName() const override { return Derived::kTypeName; }
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    // An override anywhere between Component and Derived names its own class in the member
+    // pointer's type; only Component's empty defaults name Component.
+    std::uint8_t FrameCallbacks() const override {
+        constexpr bool updates = !std::is_same_v<decltype(&Derived::Update), void (Component::*)()>;
+        constexpr bool late =
+            !std::is_same_v<decltype(&Derived::LateUpdate), void (Component::*)()>;
+        return (updates ? Component::UPDATES : 0) | (late ? Component::LATE_UPDATES : 0);
     }
 
 protected:

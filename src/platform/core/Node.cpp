@@ -18,6 +18,8 @@ Node::~Node() {
     // Children first, then components, so a component's destructor may still look at the node.
     _children.clear();
     _components.clear();
+    if (_transformWatchers != 0 && _scene)
+        _scene->ForgetMovedNode(this);
 }
 
 // --- activation ---
@@ -62,6 +64,9 @@ void Node::RefreshActive(bool parentActive) {
 }
 
 void Node::SetSceneRecursive(Scene* scene) {
+    // The old scene's list of moved nodes must not keep a node it no longer owns.
+    if (_transformWatchers != 0 && _scene && _scene != scene)
+        _scene->ForgetMovedNode(this);
     _scene = scene;
     for (auto& child : _children)
         child->SetSceneRecursive(scene);
@@ -236,8 +241,21 @@ void Node::MarkTransformDirty() {
         return;
     _worldDirty = true;
     _transformVersion = ++g_transformVersion;
+    if (_transformWatchers != 0 && _scene)
+        _scene->_movedNodes.push_back(this);
     for (auto& child : _children)
         child->MarkTransformDirty();
+}
+
+void Node::WatchTransform() {
+    ++_transformWatchers;
+}
+
+void Node::UnwatchTransform() {
+    if (_transformWatchers == 0)
+        return;
+    if (--_transformWatchers == 0 && _scene)
+        _scene->ForgetMovedNode(this);
 }
 
 void Node::UpdateWorld() const {
@@ -273,17 +291,16 @@ glm::mat4 Node::WorldToLocal() const {
 
 void Node::SetLocalPosition(const glm::vec3& p) {
     _localPosition = p;
-    _worldDirty = false;  // force the walk so children and the version are refreshed
+    // A node that is dirty already has only dirty descendants, and nobody has read a dirty
+    // node's version (reading computes the transform and cleans it): no walk is needed.
     MarkTransformDirty();
 }
 void Node::SetLocalRotation(const glm::quat& q) {
     _localRotation = glm::normalize(q);
-    _worldDirty = false;
     MarkTransformDirty();
 }
 void Node::SetLocalScale(const glm::vec3& s) {
     _localScale = s;
-    _worldDirty = false;
     MarkTransformDirty();
 }
 void Node::SetLocalEulerAngles(const glm::vec3& degrees) {

@@ -105,6 +105,12 @@ public:
     // The newest version handed out to any node. While it is unchanged no world transform has
     // changed, so a cache over many nodes can skip its per-node comparisons.
     static std::uint64_t LatestTransformVersion();
+    // While watched (a count: one per watcher), every change of this node's world transform
+    // from a clean state puts the node on its scene's list of moved nodes (Scene::
+    // TakeMovedNodes), so a cache over a few moving nodes among many still ones visits only
+    // those. The last Unwatch takes the node off that list.
+    void WatchTransform();
+    void UnwatchTransform();
 
     // --- components ---
     template <class T, class... A>
@@ -208,6 +214,7 @@ private:
     mutable glm::mat4 _world{1.0f};
     mutable bool _worldDirty = true;
     mutable std::uint64_t _transformVersion = 1;
+    std::uint32_t _transformWatchers = 0;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
@@ -91,6 +92,7 @@ void Scene::ComponentBecameActive(Component* c) {
         return;
     if (!c->_awoken) {
         c->_awoken = true;
+        c->_callbacks = c->FrameCallbacks();
         Call(c, &Component::Awake, "Awake");
         // Awake may have disabled it, deactivated or destroyed the node.
         if (!c->_enabled || c->_destroyRequested || !c->GetNode().ActiveInHierarchy())
@@ -99,10 +101,22 @@ void Scene::ComponentBecameActive(Component* c) {
             return;
     }
     c->_live = true;
-    c->_liveIndex = _live.size();
-    _live.push_back(c);
-    if (!c->_started)
-        _pendingStart.push_back(c);
+    if (c->_callbacks & Component::UPDATES) {
+        c->_updateIndex = _updaters.size();
+        _updaters.push_back(c);
+    }
+    if (c->_callbacks & Component::LATE_UPDATES) {
+        c->_lateUpdateIndex = _lateUpdaters.size();
+        _lateUpdaters.push_back(c);
+    }
+    if (!c->_started) {
+        // Once in the list: a component enabled again before its Start keeps its first place.
+        if (!c->_queuedForStart) {
+            c->_queuedForStart = true;
+            _pendingStart.push_back(c);
+        }
+        _startsDue = true;
+    }
     Call(c, &Component::OnEnable, "OnEnable");
 }
 
@@ -110,24 +124,44 @@ void Scene::ComponentBecameInactive(Component* c) {
     if (!c->_live)
         return;
     c->_live = false;
-    if (c->_liveIndex < _live.size() && _live[c->_liveIndex] == c) {
-        _live[c->_liveIndex] = nullptr;
-        _liveHoles = true;
+    // Holes are compacted after the next update pass, not here: taking a level down disables
+    // thousands of components, and compacting for each would be quadratic.
+    if (c->_updateIndex < _updaters.size() && _updaters[c->_updateIndex] == c) {
+        _updaters[c->_updateIndex] = nullptr;
+        _updaterHoles = true;
+    }
+    if (c->_lateUpdateIndex < _lateUpdaters.size() && _lateUpdaters[c->_lateUpdateIndex] == c) {
+        _lateUpdaters[c->_lateUpdateIndex] = nullptr;
+        _updaterHoles = true;
     }
     if (c->_routines)
         c->_routines->StopAllCoroutines();
     Call(c, &Component::OnDisable, "OnDisable");
-    if (_iterating == 0 && _liveHoles) {
+}
+
+std::size_t Scene::NextModuleType() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Scene::ForgetMovedNode(Node* node) {
+    std::erase(_movedNodes, node);
+}
+
+void Scene::CompactUpdaters() {
+    auto compact = [](std::vector<Component*>& list, std::size_t Component::*index) {
         std::size_t w = 0;
-        for (std::size_t r = 0; r < _live.size(); ++r) {
-            if (!_live[r])
+        for (std::size_t r = 0; r < list.size(); ++r) {
+            if (!list[r])
                 continue;
-            _live[r]->_liveIndex = w;
-            _live[w++] = _live[r];
+            list[r]->*index = w;
+            list[w++] = list[r];
         }
-        _live.resize(w);
-        _liveHoles = false;
-    }
+        list.resize(w);
+    };
+    compact(_updaters, &Component::_updateIndex);
+    compact(_lateUpdaters, &Component::_lateUpdateIndex);
+    _updaterHoles = false;
 }
 
 Node* Scene::CreateNode(std::string name, Node* parent) {
@@ -231,6 +265,11 @@ void Scene::TearDown(Node* node) {
 }
 
 void Scene::RunStarts() {
+    // Nothing became live unstarted since the last pass: every entry left is waiting for an
+    // enable, and a pass would skip them all.
+    if (!_startsDue)
+        return;
+    _startsDue = false;
     // Components enabled while Starts run get theirs in the same pass.
     for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
         Component* c = _pendingStart[i];
@@ -239,35 +278,31 @@ void Scene::RunStarts() {
         c->_started = true;
         Call(c, &Component::Start, "Start");
     }
-    std::erase_if(_pendingStart, [](Component* c) { return !c || c->_started; });
+    std::erase_if(_pendingStart, [](Component* c) {
+        if (!c)
+            return true;
+        if (c->_started)
+            c->_queuedForStart = false;
+        return c->_started;
+    });
 }
 
 void Scene::RunUpdates(bool late) {
+    std::vector<Component*>& list = late ? _lateUpdaters : _updaters;
+    void (Component::*fn)() = late ? &Component::LateUpdate : &Component::Update;
+    const char* what = late ? "LateUpdate" : "Update";
     ++_iterating;
     // Components enabled during the pass are first updated next frame.
-    const std::size_t count = _live.size();
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _live[i];
+        Component* c = list[i];
         if (!c || c->_destroyRequested || !c->_started)
             continue;
-        if (late) {
-            Call(c, &Component::LateUpdate, "LateUpdate");
-        } else {
-            Call(c, &Component::Update, "Update");
-        }
+        Call(c, fn, what);
     }
     --_iterating;
-    if (_iterating == 0 && _liveHoles) {
-        std::size_t w = 0;
-        for (std::size_t r = 0; r < _live.size(); ++r) {
-            if (!_live[r])
-                continue;
-            _live[r]->_liveIndex = w;
-            _live[w++] = _live[r];
-        }
-        _live.resize(w);
-        _liveHoles = false;
-    }
+    if (_iterating == 0 && _updaterHoles)
+        CompactUpdaters();
 }
 
 void Scene::FlushDestroys() {

@@ -80,22 +80,34 @@ public:
     // T needs a constructor T(Scene&) and derives from SceneModule.
     template <class T>
     T& Module() {
+        if (T* known = CachedModule<T>())
+            return *known;
         for (auto& m : _modules) {
             if (auto* t = dynamic_cast<T*>(m.get()))
-                return *t;
+                return CacheModule<T>(t);
         }
         auto created = std::make_unique<T>(*this);
         T& ref = *created;
         _modules.push_back(std::move(created));
-        return ref;
+        return CacheModule<T>(&ref);
     }
     template <class T>
     T* FindModule() const {
+        if (T* known = CachedModule<T>())
+            return known;
         for (auto& m : _modules) {
             if (auto* t = dynamic_cast<T*>(m.get()))
                 return t;
         }
         return nullptr;
+    }
+
+    // The watched nodes (Node::WatchTransform) whose world transform changed since the last
+    // take, in the order they changed, possibly more than once each; the list is emptied. One
+    // consumer per scene: the physics world.
+    void TakeMovedNodes(std::vector<Node*>& out) {
+        out.swap(_movedNodes);
+        _movedNodes.clear();
     }
 
     // Stage hooks, raised in frame order.
@@ -115,6 +127,8 @@ private:
     // Lifecycle plumbing, called by Node and Component.
     void ComponentBecameActive(Component* c);  // Awake (once) and OnEnable
     void ComponentBecameInactive(Component* c);
+    void ForgetMovedNode(Node* node);
+    void CompactUpdaters();
     void RunStarts();
     void RunUpdates(bool late);
     void FlushDestroys();
@@ -122,17 +136,51 @@ private:
 
     static void Call(Component* c, void (Component::*fn)(), const char* what);
 
+    // Modules are looked up every frame by many components: each type asked for gets a small
+    // number of its own, and the scene remembers what that type found. Modules live until the
+    // scene's destructor, which stops using what it remembered before taking them down.
+    static std::size_t NextModuleType();
+    template <class T>
+    static std::size_t ModuleType() {
+        static const std::size_t type = NextModuleType();
+        return type;
+    }
+    template <class T>
+    T* CachedModule() const {
+        // Modules going one by one in the destructor are found by the list alone.
+        const std::size_t type = ModuleType<T>();
+        if (_tearingDown || type >= _moduleCache.size())
+            return nullptr;
+        return static_cast<T*>(_moduleCache[type]);
+    }
+    template <class T>
+    T& CacheModule(T* module) {
+        const std::size_t type = ModuleType<T>();
+        if (_tearingDown)
+            return *module;
+        if (type >= _moduleCache.size())
+            _moduleCache.resize(type + 1, nullptr);
+        _moduleCache[type] = module;
+        return *module;
+    }
+
     std::string _name;
     int _buildIndex = -1;
     std::unique_ptr<Node> _root;
-    std::vector<Component*> _live;  // in enable order; null holes compacted after a pass
+    // Live components with an Update (a LateUpdate), in enable order; null holes are
+    // compacted after a pass.
+    std::vector<Component*> _updaters;
+    std::vector<Component*> _lateUpdaters;
+    bool _updaterHoles = false;
     std::vector<Component*> _pendingStart;
+    bool _startsDue = false;  // a component became live unstarted since the last RunStarts
     std::vector<Node*> _destroyNodes;
+    std::vector<Node*> _movedNodes;
     std::vector<Component*> _destroyComponents;
     int _iterating = 0;
-    bool _liveHoles = false;
     bool _tearingDown = false;
     std::vector<std::unique_ptr<SceneModule>> _modules;
+    std::vector<void*> _moduleCache;  // by ModuleType
     std::unique_ptr<RoutineScheduler> _routines;
     std::unique_ptr<TweenManager> _tweens;
 

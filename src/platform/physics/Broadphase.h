@@ -37,10 +37,12 @@ public:
     template <class Visit>
     void Sweep(const Aabb& box, bool descending, Visit&& visit) const;
 
-    // Calls visit(proxyA, proxyB) once for every pair of proxies whose bounds overlap: one
-    // sweep up z over all groups at once, keeping the bounds still open at the current z.
-    template <class Visit>
-    void Pairs(Visit&& visit);
+    // Calls visit(proxyA, proxyB) once for every pair of proxies whose bounds overlap, among
+    // the proxies for which takes(proxy) is true (the others, such as volumes that can touch
+    // nothing, never enter the sweep and cost one call each): one sweep up z over all groups
+    // at once, keeping the bounds still open at the current z.
+    template <class Takes, class Visit>
+    void Pairs(Takes&& takes, Visit&& visit);
 
 private:
     static constexpr int kGroups = 20;
@@ -115,8 +117,8 @@ void Broadphase::Sweep(const Aabb& box, bool descending, Visit&& visit) const {
     }
 }
 
-template <class Visit>
-void Broadphase::Pairs(Visit&& visit) {
+template <class Takes, class Visit>
+void Broadphase::Pairs(Takes&& takes, Visit&& visit) {
     std::size_t next[kGroups] = {};
     _open.clear();
     for (;;) {
@@ -134,6 +136,8 @@ void Broadphase::Pairs(Visit&& visit) {
         if (from < 0)
             break;
         const Entry e = _groups[from].entries[next[from]++];
+        if (!takes(e.proxy))
+            continue;
         std::size_t kept = 0;
         for (std::size_t k = 0; k < _open.size(); ++k) {
             const Entry& o = _open[k];

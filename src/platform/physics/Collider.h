@@ -37,6 +37,7 @@ public:
 
     void Reflect(FieldVisitor& v) override;
     void OnEnable() override;
+    Collider* AsCollider() final { return this; }
     void OnDisable() override;
 
 protected:

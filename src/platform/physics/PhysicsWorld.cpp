@@ -75,6 +75,7 @@ void PhysicsWorld::Register(Collider& c) {
     p.shape = c.BuildShape(p.node->LocalToWorld());
     p.bounds = p.shape.Bounds();
     _broadphase.Insert(slot, p.bounds);
+    p.node->WatchTransform();
     c._world = this;
     c._id = ++_nextId;
     c._slot = slot;
@@ -86,6 +87,7 @@ void PhysicsWorld::Unregister(Collider& c) {
         return;
     const std::uint32_t slot = c._slot;
     _broadphase.Remove(slot);
+    _proxies[slot].node->UnwatchTransform();
     _proxies[slot] = Proxy{};
     _freeSlots.push_back(slot);
     --_count;
@@ -109,11 +111,17 @@ void PhysicsWorld::Rebuild(std::uint32_t slot) {
 
 void PhysicsWorld::SyncTransforms() {
     if (Node::LatestTransformVersion() != _syncedVersion) {
-        for (std::uint32_t slot = 0; slot < _proxies.size(); ++slot) {
-            const Proxy& p = _proxies[slot];
-            if (p.collider && p.node->TransformVersion() != p.version)
-                Rebuild(slot);
+        // Only nodes that moved since the last sync can hold a stale shape: every collider's
+        // node is watched, and a watched node goes on the scene's list as it turns dirty.
+        _scene.TakeMovedNodes(_moved);
+        for (Node* n : _moved) {
+            for (std::size_t i = 0; i < n->ComponentCount(); ++i) {
+                Collider* c = n->ComponentAt(i)->AsCollider();
+                if (c && c->_world == this && n->TransformVersion() != _proxies[c->_slot].version)
+                    Rebuild(c->_slot);
+            }
         }
+        _moved.clear();
         // Reading the transforms computed them but handed out no new version.
         _syncedVersion = Node::LatestTransformVersion();
     }
@@ -299,7 +307,13 @@ void PhysicsWorld::FindPairs() {
         p.pairLayer = static_cast<std::int8_t>(takesPart ? layer : -1);
         p.trigger = p.collider->isTrigger;
     }
-    _broadphase.Pairs([this](std::uint32_t first, std::uint32_t second) {
+    // A collider on a layer that touches no layer (the road, holes) would only widen the
+    // sweep: it stays out of it.
+    auto takes = [this](std::uint32_t slot) {
+        const std::int8_t layer = _proxies[slot].pairLayer;
+        return layer >= 0 && _layerCollides[layer] != 0;
+    };
+    _broadphase.Pairs(takes, [this](std::uint32_t first, std::uint32_t second) {
         const Proxy& p = _proxies[first];
         const Proxy& q = _proxies[second];
         if (!p.trigger && !q.trigger)

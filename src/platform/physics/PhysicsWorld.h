@@ -6,8 +6,9 @@
 // Queries see every registered collider whose node's layer is in the mask, trigger volumes
 // unless told to ignore them, and not colliders being destroyed. They are exact for the world
 // as it stands at the call: transforms changed since the last query are picked up first. While
-// no transform anywhere has changed nothing is checked; after a change the first query compares
-// every collider's TransformVersion (a few nanoseconds each) and rebuilds only the moved ones.
+// no transform anywhere has changed nothing is checked; after a change the first query rebuilds
+// the colliders on the nodes that moved (each collider's node is watched, see
+// Node::WatchTransform), never looking at the still ones.
 // Directions need not be unit length; a zero direction finds nothing. Distances are clamped to
 // kMaxDistance.
 //
@@ -118,6 +119,7 @@ private:
     std::size_t _count = 0;
     std::uint32_t _nextId = 0;
     std::uint64_t _syncedVersion = 0;
+    std::vector<Node*> _moved;  // SyncTransforms' scratch
     Broadphase _broadphase;
     TriggerContacts _contacts;
     std::uint32_t _layerCollides[Layers::Count];

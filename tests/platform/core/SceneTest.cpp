@@ -121,6 +121,76 @@ TEST_F(SceneTest, UpdatesRunInEnableOrderAndSkipDisabled) {
     EXPECT_EQ(updates, (std::vector<std::string>{"a.Update", "b.Update"}));
 }
 
+// Components with only one of the two passes, none, or an Update inherited from a base of
+// their own: each pass calls exactly the components that have it, in enable order.
+class UpdateOnly : public ComponentT<UpdateOnly> {
+public:
+    static constexpr const char* kTypeName = "UpdateOnly";
+    void Update() override { Journal().push_back("u.Update"); }
+};
+class LateOnly : public ComponentT<LateOnly> {
+public:
+    static constexpr const char* kTypeName = "LateOnly";
+    void LateUpdate() override { Journal().push_back("l.LateUpdate"); }
+};
+class Silent : public ComponentT<Silent> {
+public:
+    static constexpr const char* kTypeName = "Silent";
+    void Start() override { Journal().push_back("s.Start"); }
+};
+class CountingBase : public Component {
+public:
+    void Update() override { Journal().push_back(tag + ".Update"); }
+    std::string tag = "base";
+};
+class FromBase : public ComponentT<FromBase, CountingBase> {
+public:
+    static constexpr const char* kTypeName = "FromBase";
+};
+
+TEST_F(SceneTest, UpdatePassesCallExactlyTheComponentsThatHaveThem) {
+    scene.CreateNode("U")->AddComponent<UpdateOnly>();
+    scene.CreateNode("S")->AddComponent<Silent>();
+    scene.CreateNode("L")->AddComponent<LateOnly>();
+    scene.CreateNode("D")->AddComponent<FromBase>()->tag = "d";
+    AddRecorder(scene.CreateNode("R"), "r");
+    Journal().clear();
+    Frame();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"s.Start", "r.Start", "u.Update", "d.Update",
+                                                   "r.Update", "l.LateUpdate", "r.LateUpdate"}));
+}
+
+TEST_F(SceneTest, StartKeepsTheFirstPlaceOfAComponentEnabledAgainBeforeIt) {
+    Node* a = scene.CreateNode("A");
+    auto* ra = AddRecorder(a, "a");
+    AddRecorder(scene.CreateNode("B"), "b");
+    ra->SetEnabled(false);
+    Frame();
+    // Switched on and off again before any Start: the list of components waiting for Start
+    // does not grow, and a keeps its place ahead of c.
+    for (int i = 0; i < 3; ++i) {
+        ra->SetEnabled(true);
+        ra->SetEnabled(false);
+    }
+    Node* c = scene.CreateNode("C");
+    AddRecorder(c, "c");
+    ra->SetEnabled(true);
+    Journal().clear();
+    Frame();
+    std::vector<std::string> starts;
+    for (auto& s : Journal()) {
+        if (s.ends_with(".Start"))
+            starts.push_back(s);
+    }
+    EXPECT_EQ(starts, (std::vector<std::string>{"a.Start", "c.Start"}));
+    Journal().clear();
+    Frame();
+    // Updates go by the latest enable.
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"b.Update", "c.Update", "a.Update", "b.LateUpdate",
+                                        "c.LateUpdate", "a.LateUpdate"}));
+}
+
 TEST_F(SceneTest, DestroyDuringUpdateSkipsTheVictimAndFreesAtFrameEnd) {
     Node* killer = scene.CreateNode("Killer");
     Node* victim = scene.CreateNode("Victim");

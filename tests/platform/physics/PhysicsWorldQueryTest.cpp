@@ -117,6 +117,10 @@ protected:
         return m;
     }
 
+    // Rounding between the world's cast (given a scaled direction) and the brute force grows
+    // with the distance, most at grazing hits.
+    static float Tolerance(float distance) { return 1e-4f + 1e-5f * distance; }
+
     // Every query kind, many times, against the brute force; returns how many found something.
     int CompareQueries(unsigned seed) {
         Random rng(seed);
@@ -138,7 +142,7 @@ protected:
             if (got && want) {
                 ++found;
                 EXPECT_EQ(hit.collider, refCollider) << "ray " << i;
-                EXPECT_NEAR(hit.distance, ref.distance, 1e-4f) << "ray " << i;
+                EXPECT_NEAR(hit.distance, ref.distance, Tolerance(ref.distance)) << "ray " << i;
             }
 
             const glm::vec3 castHalf(rng.Range(0.05f, 1), rng.Range(0.05f, 1), rng.Range(0.05f, 1));
@@ -149,7 +153,7 @@ protected:
             EXPECT_EQ(got, want) << "box cast " << i;
             if (got && want) {
                 ++found;
-                EXPECT_NEAR(hit.distance, ref.distance, 1e-4f) << "box cast " << i;
+                EXPECT_NEAR(hit.distance, ref.distance, Tolerance(ref.distance)) << "box cast " << i;
                 // Several colliders may overlap the box at its start; any of them is right.
                 if (ref.distance > 0.0f) {
                     EXPECT_EQ(hit.collider, refCollider) << "box cast " << i;
@@ -207,6 +211,48 @@ TEST_F(WorldQueryTest, MovedCollidersAreSeenWithoutAFrame) {
     for (std::size_t i = 1; i < all.size(); i += 7)
         scene.Destroy(&all[i]->GetNode());
     CompareQueries(24u);
+}
+
+// Only the colliders on nodes that moved since the last query are rebuilt: moves of a leaf
+// twice before a read, of a parent after its leaf was read, of nodes whose colliders left and
+// came back, and of nodes freed while their move was still unread, round after round.
+TEST_F(WorldQueryTest, MovesBetweenQueriesAreSeenRoundAfterRound) {
+    Populate(13u, 200);
+    // A node carrying two colliders stays watched while one of them is switched off.
+    Node* pair = MakeNode("Pair", {0, 0, 50}, 8);
+    all.push_back(AddBox(pair, {1, 1, 1}));
+    all.push_back(AddBox(pair, {2, 0.5f, 0.5f}, true));
+    Random rng(77u);
+    for (int round = 0; round < 6; ++round) {
+        CompareQueries(30u + static_cast<unsigned>(round));
+        for (Collider* c : all) {
+            Node& n = c->GetNode();
+            if (rng.Int(0, 3) == 0) {
+                n.SetLocalPosition(n.LocalPosition() + rng.InBox(1.0f));
+                if (rng.Int(0, 1) == 0)
+                    n.SetLocalRotation(rng.Rotation());
+            }
+            if (rng.Int(0, 9) == 0)
+                c->SetEnabled(!c->Enabled());
+        }
+        // A leaf read, then its parent moved: the leaf turns dirty again under it.
+        for (Node* g : groups) {
+            if (rng.Int(0, 2) != 0)
+                continue;
+            if (g->ChildCount() > 0)
+                (void)g->Child(0)->Position();
+            g->SetLocalPosition(g->LocalPosition() + glm::vec3(0, 0, rng.Range(-3, 3)));
+        }
+        pair->SetLocalPosition({rng.Range(-2, 2), 0, rng.Range(0, 200)});
+        // Freed at once while its move has not been picked up yet.
+        Node* doomed = groups.back()->ChildCount() > 0 ? groups.back()->Child(0) : nullptr;
+        if (doomed) {
+            doomed->SetLocalPosition({1, 2, 3});
+            std::erase_if(all, [doomed](Collider* c) { return &c->GetNode() == doomed; });
+            scene.DestroyImmediate(doomed);
+        }
+    }
+    EXPECT_GT(CompareQueries(40u), 100);
 }
 
 TEST_F(WorldQueryTest, OverlapNeverWritesPastCapacity) {

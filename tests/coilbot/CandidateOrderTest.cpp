@@ -1,5 +1,6 @@
-// The bot's judgement of one slice's finger positions: a snake kept behind a wall is neither
-// preferred for the level it keeps nor followed once it stops getting anywhere.
+// The bot's judgement of one slice's finger positions: the order it tries them in, and a snake
+// kept behind a wall (beside a bad gate it would rather not take) given up once it stops
+// getting anywhere.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -34,16 +35,7 @@ std::vector<int> Order(std::vector<Candidate> candidates, int previous) {
     return positions;
 }
 
-TEST(CandidateOrder, TheSnakeThatDrivesOnThroughABadGateComesBeforeOneHeldBehindAWall) {
-    // Positions 0 and 1 keep level 12 behind the wall beside a ÷2 gate, 3 and 4 took the gate.
-    const std::vector<Candidate> slice = {Alive(0, 12, 140.0f), Alive(1, 12, 141.5f),
-                                          Alive(3, 6, 150.0f), Alive(4, 6, 149.0f),
-                                          Lost(2, 12, 13.0)};
-    EXPECT_EQ(Order(slice, 0), (std::vector<int>{3, 4, 1, 0, 2}));
-}
-
-TEST(CandidateOrder,
-     AmongTheSnakesDrivingOnTheHigherLevelGoesFirstThenTheFurtherThenTheSmallerSlide) {
+TEST(CandidateOrder, TheHigherLevelGoesFirstThenTheFurtherThenTheSmallerSlideThenTheLaterLoss) {
     struct Case {
         const char* what;
         std::vector<Candidate> slice;

@@ -3,10 +3,9 @@
 // time slice, every candidate judged by playing the real game from the start with the finger
 // held there for a short look-ahead. Candidates lost within their slice (or just after it, the
 // fall begun) are dropped, and so are those that got no further in the slice (stuck behind a
-// wall); the others are tried best first (alive at the end of the look-ahead and not held back
-// behind the slice's furthest, higher snake level, further along, the smaller slide); when
-// every candidate of a slice dies the search goes back a slice and takes that slice's next
-// one. The first play that wins ends the search.
+// wall); the others are tried best first (alive at the end of the look-ahead, higher snake
+// level, further along, the smaller slide); when every candidate of a slice dies the search
+// goes back a slice and takes that slice's next one. The first play that wins ends the search.
 #include "coilbot/BotGame.h"
 #include "coilbot/FingerPlan.h"
 

@@ -130,6 +130,18 @@ void GenerateMeshJob::PrepareOutputs() {
         ExpandTemplate();
 }
 
+void GenerateMeshJob::Reserve(std::size_t nodes) {
+    const std::size_t r = BaseNodeVertices.size();
+    const std::size_t vertexCount = nodes * r;
+    Nodes.reserve(nodes);
+    Vertices.reserve(vertexCount);
+    UVs.reserve(vertexCount);
+    Normals.reserve(vertexCount);
+    Triangles.reserve(TriangleIndexCount(nodes, r));
+    _faceA.reserve(vertexCount);
+    _faceB.reserve(vertexCount);
+}
+
 void GenerateMeshJob::ExpandTemplate() {
     const std::size_t r = BaseNodeVertices.size();
     _ringX.assign(3 * r, 0.0f);

@@ -1,13 +1,51 @@
 #include "framework/GameService.h"
 
+#include "framework/GameSceneReferences.h"
 #include "framework/InputService.h"
 #include "framework/LevelsMangerService.h"
 #include "framework/PlayerService.h"
 #include "level/ISnakePlayer.h"
 #include "level/LevelController.h"
+#include "platform/core/Node.h"
+#include "platform/core/RoutineFrames.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Tween.h"
+#include "platform/particles/ParticleWorld.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderWorld.h"
 #include "snake/control/EnemiesService.h"
 
 namespace game {
+namespace {
+
+// Play switches things on (a growing snake's parts, effects, cut-off tails): the worlds' lists
+// get room for that once the level is built and its enemies are awake, from the level's own
+// sizes, so no frame of play grows them.
+constexpr std::size_t TWEENS_RESERVED_FOR_PLAY = 128;
+// Routines started in play (camera blends, invincibility, gate steps) are small frames.
+constexpr std::size_t ROUTINE_FRAMES_RESERVED_FOR_PLAY = 8;
+constexpr std::size_t ROUTINES_RESERVED_FOR_PLAY = 64;
+constexpr std::size_t ROUTINE_FRAME_LARGEST = 1024;
+
+void ReserveWorldsForPlay() {
+    platform::Node* root = GameSceneReferences::GameRoot();
+    platform::Scene* scene = root ? root->GetScene() : nullptr;
+    if (!scene)
+        return;
+    scene->ReserveHeadroom();
+    if (auto* physics = scene->FindModule<platform::PhysicsWorld>())
+        physics->ReserveHeadroom();
+    if (auto* render = scene->FindModule<platform::RenderWorld>())
+        render->ReserveHeadroom();
+    if (auto* particles = scene->FindModule<platform::ParticleWorld>())
+        particles->ReserveHeadroom();
+    scene->Tweens().Reserve(TWEENS_RESERVED_FOR_PLAY);
+    scene->Routines().Reserve(ROUTINES_RESERVED_FOR_PLAY);
+    platform::RoutineFrames::Reserve(ROUTINE_FRAMES_RESERVED_FOR_PLAY, ROUTINE_FRAME_LARGEST);
+}
+
+}  // namespace
 
 void GameService::Init() {
     // A level can go (developer tools reset it) while play runs: its objects still exist when
@@ -33,6 +71,7 @@ void GameService::StartGame() {
     if (OnGameStarted.HasSubscribers())
         OnGameStarted.Invoke();
     _enemies.SetEnemiesActive(true);
+    ReserveWorldsForPlay();
     DropOutcomeSubscriptions();
     _playing = true;
     if ((_watchedPlayer = _player.PlayerSnake()))

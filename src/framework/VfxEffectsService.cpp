@@ -26,6 +26,7 @@ void VfxEffectsService::Init() {
     // The templates are read now, not on the first spawn of each, so no frame of play reads
     // and parses a file. A template that fails here is left to fail where it is first used.
     for (const EffectsConfig::Effect& entry : _effectsConfig.VFXs) {
+        _spawned.emplace(entry.key, 0);
         if (!entry.effect.RuntimeKeyIsValid())
             continue;
         try {
@@ -56,6 +57,8 @@ void VfxEffectsService::Prewarm(const EffectsConfig::Effect& entry) {
 }
 
 Vfx& VfxEffectsService::GetEffect(const std::string& effectKey) {
+    if (auto counted = _spawned.find(effectKey); counted != _spawned.end())
+        ++counted->second;
     auto it = _effectsPool.find(effectKey);
     if (it != _effectsPool.end()) {
         for (auto v = it->second.rbegin(); v != it->second.rend(); ++v) {
@@ -108,6 +111,11 @@ IVfx& VfxEffectsService::SpawnEffectToPosition(const std::string& effectKey,
     vfx.GetNode().SetPosition(position);
     vfx.GetNode().SetActive(true);
     return vfx;
+}
+
+std::size_t VfxEffectsService::SpawnedCount(const std::string& effectKey) const {
+    auto it = _spawned.find(effectKey);
+    return it == _spawned.end() ? 0 : it->second;
 }
 
 std::size_t VfxEffectsService::PooledCount(const std::string& effectKey) const {

@@ -38,6 +38,9 @@ public:
     Vfx& GetEffect(const std::string& effectKey);
 
     std::size_t PooledCount(const std::string& effectKey) const;
+    // How many times the key has been spawned since the service started (0 for a key the
+    // table lacks). The pools are made up front, so this, not their size, tells what was shown.
+    std::size_t SpawnedCount(const std::string& effectKey) const;
 
 private:
     // A new instance of the entry's template under the pool root, inactive, pooled if it asks.
@@ -48,6 +51,8 @@ private:
     EffectsConfig _effectsConfig;
     platform::Node* _root = nullptr;
     std::map<std::string, std::vector<Vfx*>, std::less<>> _effectsPool;
+    // One entry per key of the table, made at Init, so counting a spawn inserts nothing.
+    std::map<std::string, std::size_t, std::less<>> _spawned;
 };
 
 }  // namespace game

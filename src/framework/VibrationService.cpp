@@ -14,6 +14,8 @@ void VibrationService::Init() {
     if (!_now)
         _now = [] { return platform::Time::WallClock(); };
     _vibrationConfig = _resources.GameConfig().VibrationConfig();
+    // The device (or its logged stand-in) is reached now, not on the first pulse in play.
+    GameHost::Haptics();
     double now = _now();
     for (const auto& place : _vibrationConfig.VibrationPlaces())
         _lastCall[place.VibrationPlaceType] = now;

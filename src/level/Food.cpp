@@ -6,11 +6,14 @@
 namespace game {
 
 std::shared_ptr<NodesScaleEffect> Food::GetScaleEffect(float snakeLength, int snakeLevel) const {
+    return std::make_shared<NodesScaleEffect>(ScaleEffect(snakeLength, snakeLevel));
+}
+
+NodesScaleEffect Food::ScaleEffect(float snakeLength, int snakeLevel) const {
     const float speed = platform::MathHelper::Remap(
         static_cast<float>(_minLevel), static_cast<float>(_maxLevel), _effectSpeedMin,
         _effectSpeedMax, static_cast<float>(snakeLevel));
-    return std::make_shared<NodesScaleEffect>(1.0f / (snakeLength / speed), _maxEffectScale,
-                                              _effectDistance);
+    return NodesScaleEffect(1.0f / (snakeLength / speed), _maxEffectScale, _effectDistance);
 }
 
 }  // namespace game

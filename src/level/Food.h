@@ -5,10 +5,9 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "snake/body/NodesScaleEffect.h"
 
 namespace game {
-
-class NodesScaleEffect;
 
 class Food : public platform::ComponentT<Food> {
 public:
@@ -28,6 +27,8 @@ public:
     // eating). Its speed is in body lengths per second, so it crosses the body in
     // snakeLength / speed seconds.
     std::shared_ptr<NodesScaleEffect> GetScaleEffect(float snakeLength, int snakeLevel) const;
+    // The same bulge as a value, for a caller that keeps its own pooled effects.
+    NodesScaleEffect ScaleEffect(float snakeLength, int snakeLevel) const;
 
     void Reflect(platform::FieldVisitor& v) override {
         v("_minLevel", _minLevel);

@@ -19,8 +19,21 @@ std::vector<glm::vec3> PathElement::WorldPoints() const {
     return points;
 }
 
+PathElement::PathElement(const PathElement& other) : ComponentT(other), _points(other._points) {}
+
+PathElement::~PathElement() = default;
+
+void PathElement::Awake() {
+    _movement = std::make_shared<PathSnakeMovement>(_points);
+}
+
 std::shared_ptr<ISnakeMovement> PathElement::GetMovement() const {
-    return std::make_shared<PathSnakeMovement>(_points);
+    if (_movement && _movement.use_count() == 1) {
+        _movement->Restart(_points);
+        return _movement;
+    }
+    _movement = std::make_shared<PathSnakeMovement>(_points);
+    return _movement;
 }
 
 }  // namespace game

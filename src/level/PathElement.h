@@ -14,6 +14,7 @@ class Node;
 namespace game {
 
 class ISnakeMovement;
+class PathSnakeMovement;
 
 class PathElement : public platform::ComponentT<PathElement> {
 public:
@@ -21,13 +22,23 @@ public:
 
     std::vector<platform::Node*> _points;
 
+    PathElement() = default;
+    // A copy (an instance of a prefab) makes its own movement.
+    PathElement(const PathElement& other);
+    ~PathElement() override;
+    void Awake() override;
+
     const std::vector<platform::Node*>& Points() const { return _points; }
     // The waypoints' world positions, in order (missing ones left out).
     std::vector<glm::vec3> WorldPoints() const;
-    // A new PathSnakeMovement along the waypoints, for the path trigger to install.
+    // A PathSnakeMovement along the waypoints, started from the first, for the path trigger to
+    // install: the element's own one (made when it woke) when no movement holds it any more.
     std::shared_ptr<ISnakeMovement> GetMovement() const;
 
     void Reflect(platform::FieldVisitor& v) override;
+
+private:
+    mutable std::shared_ptr<PathSnakeMovement> _movement;
 };
 
 }  // namespace game

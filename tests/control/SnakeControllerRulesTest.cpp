@@ -374,19 +374,21 @@ TEST(GateRule, ChangesTheLevelAndShowsTheEffectOfTheGatesSign) {
         return *gate;
     };
     GrowTo(game, 5);
-    ASSERT_EQ(effects.PooledCount("good_selection"), 0u);
+    ASSERT_EQ(effects.SpawnedCount("good_selection"), 0u);
+    ASSERT_EQ(effects.SpawnedCount("bad_selection"), 0u);
+    const std::size_t hatsBefore = effects.SpawnedCount("get_hat");
 
     Touch(game, place(TriggerType::Subtract, 2));
     EXPECT_EQ(c.Level().CurrentSnakeLevel(), 3);
-    EXPECT_EQ(effects.PooledCount("bad_selection"), 1u);
-    EXPECT_EQ(effects.PooledCount("good_selection"), 0u);
-    EXPECT_EQ(effects.PooledCount("get_hat"), 1u);
+    EXPECT_EQ(effects.SpawnedCount("bad_selection"), 1u);
+    EXPECT_EQ(effects.SpawnedCount("good_selection"), 0u);
+    EXPECT_EQ(effects.SpawnedCount("get_hat"), hatsBefore + 1);
 
     platform::Node& times = place(TriggerType::Multiply, 3);
     Touch(game, times);
     EXPECT_EQ(c.Level().CurrentSnakeLevel(), 9);
-    EXPECT_EQ(effects.PooledCount("good_selection"), 1u);
-    EXPECT_EQ(effects.PooledCount("bad_selection"), 1u);
+    EXPECT_EQ(effects.SpawnedCount("good_selection"), 1u);
+    EXPECT_EQ(effects.SpawnedCount("bad_selection"), 1u);
     // The gate's volume is off after the pass: it cannot be taken twice.
     EXPECT_FALSE(times.GetComponent<platform::Collider>()->Enabled());
 }

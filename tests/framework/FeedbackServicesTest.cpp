@@ -120,23 +120,34 @@ TEST_F(FeedbackServices, ContinuousPulsesKeepTheIntervalAndASecondTrainReplacesT
     EXPECT_LE(haptics.played.size(), 2u) << "the 0.05 s Gates train fits one pulse";
 }
 
+// The hit effect is made up front (Configs/EffectsConfig: prewarm 12 of "hit"); showings beyond
+// the pool grow it by one instance each, and finished instances are taken again.
 TEST_F(FeedbackServices, PooledEffectsAreReusedOnceFinished) {
+    const std::size_t prewarm = 12;
+    ASSERT_EQ(effects().PooledCount(Effects::HIT), prewarm);
     std::vector<platform::Node*> first;
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < prewarm + 1; ++i) {
         IVfx& fx = effects().SpawnEffectToPosition(Effects::HIT, glm::vec3(0, 1, float(i)));
         fx.Play();
         first.push_back(&dynamic_cast<Vfx&>(fx).GetNode());
     }
-    EXPECT_EQ(effects().PooledCount(Effects::HIT), 3u) << "three at once: three instances";
-    EXPECT_NE(first[0], first[1]);
+    EXPECT_EQ(effects().PooledCount(Effects::HIT), prewarm + 1)
+        << "one more at once than the pool holds: one more instance";
+    std::vector<platform::Node*> distinct = first;
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end())
+        << "each showing at once its own instance";
     for (int i = 0; i < 90; ++i)
         app->Frame(0.0f);  // past each instance's 1 s lifetime
     for (auto* n : first)
         EXPECT_FALSE(n->ActiveSelf());
     IVfx& again = effects().SpawnEffectToPosition(Effects::HIT, glm::vec3(0), true);
-    EXPECT_EQ(&dynamic_cast<Vfx&>(again).GetNode(), first.back()) << "the last finished one first";
-    EXPECT_EQ(effects().PooledCount(Effects::HIT), 3u);
+    EXPECT_NE(std::find(first.begin(), first.end(), &dynamic_cast<Vfx&>(again).GetNode()),
+              first.end())
+        << "a finished instance is taken again";
+    EXPECT_EQ(effects().PooledCount(Effects::HIT), prewarm + 1);
     EXPECT_EQ(first[0]->Parent()->Name(), "EffectsPoolRoot");
+    EXPECT_EQ(effects().SpawnedCount(Effects::HIT), prewarm + 2);
 }
 
 // The eating effects are made when the service starts, so the first bites of a level take
@@ -144,7 +155,13 @@ TEST_F(FeedbackServices, PooledEffectsAreReusedOnceFinished) {
 TEST_F(FeedbackServices, PrewarmedEffectsAreInThePoolBeforeAnyPlayAndAreTakenFirst) {
     const std::size_t prewarm = 12;  // Configs/EffectsConfig: eat_blue_splash
     ASSERT_EQ(effects().PooledCount(Effects::EAT_BLUE_SPLASH), prewarm);
-    EXPECT_EQ(effects().PooledCount(Effects::HIT), 0u) << "an effect without prewarm starts empty";
+    // Every effect play shows is made up front: none is built in the middle of a frame.
+    for (const char* key :
+         {Effects::PLUS_ONE, Effects::EAT_GREEN_SNAKE, Effects::GOOD_SELECTION, Effects::HIT,
+          Effects::GET_HAT, Effects::GATE_PASS, Effects::BAD_SELECTION}) {
+        EXPECT_GE(effects().PooledCount(key), 4u) << key;
+        EXPECT_EQ(effects().SpawnedCount(key), 0u) << key << ": made, not shown";
+    }
     std::vector<platform::Node*> shown;
     for (std::size_t i = 0; i < prewarm + 1; ++i) {
         IVfx& fx = effects().SpawnEffectToPosition(Effects::EAT_BLUE_SPLASH, glm::vec3(0), true);
@@ -174,7 +191,7 @@ TEST_F(FeedbackServices, TheHitEffectPlaysWhenSwitchedOnAndReturnsToThePool) {
     for (int i = 0; i < 50; ++i)
         app->Frame(0.0f);
     EXPECT_TRUE(vfx.GetNode().ActiveSelf()) << "the first showing's end does not cut it short";
-    EXPECT_EQ(effects().PooledCount(Effects::HIT), 1u);
+    EXPECT_EQ(effects().PooledCount(Effects::HIT), 12u) << "the pool made up front did not grow";
 }
 
 TEST_F(FeedbackServices, UnknownEffectKeyIsReported) {

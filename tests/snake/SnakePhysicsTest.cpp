@@ -48,6 +48,14 @@ protected:
         return boxed;
     }
 
+    // The parts the body has switched on; parked ones stay children, switched off.
+    std::size_t ActiveChildren() const {
+        std::size_t active = 0;
+        for (std::size_t i = 0; i < root->ChildCount(); ++i)
+            active += root->Child(i)->ActiveSelf() ? 1 : 0;
+        return active;
+    }
+
     platform::Scene scene;
     platform::Node* root = nullptr;
     std::unique_ptr<SnakeConfig> config;
@@ -68,15 +76,20 @@ TEST_F(SnakePhysicsTest, CutAndRegrowthRebuildOnlyTheTail) {
     model->StartSlicing(4);
     ASSERT_EQ(physics->SnakeParts().size(), 4u);
     EXPECT_EQ(BoxedParts(), (std::vector<int>{0, 3}));
-    scene.Frame();  // destroyed parts leave at the end of the frame
-    EXPECT_EQ(root->ChildCount(), 4u);
+    scene.Frame();
+    EXPECT_EQ(ActiveChildren(), 4u) << "the cut-off parts are switched off";
+    EXPECT_EQ(physics->SpareParts().back(), before[4]) << "the next part waits on top";
 
+    const std::size_t children = root->ChildCount();
     model->AddNodesFromEnd(6);
     ASSERT_EQ(physics->SnakeParts().size(), 10u);
     EXPECT_EQ(BoxedParts(), (std::vector<int>{0, 3, 6, 9}));
-    for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(physics->SnakeParts()[i], before[i]);
-    EXPECT_EQ(root->ChildCount(), 10u);
+    for (std::size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(physics->SnakeParts()[i], before[i]) << "regrowth takes the parked part " << i;
+    for (std::size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(physics->SnakeParts()[i]->Name(), "SnakePart_" + std::to_string(i));
+    EXPECT_EQ(ActiveChildren(), 10u);
+    EXPECT_EQ(root->ChildCount(), children) << "regrowing makes no new parts";
 }
 
 TEST_F(SnakePhysicsTest, PartsFollowTheNodesAndTheirThickness) {
@@ -110,7 +123,7 @@ TEST_F(SnakePhysicsTest, NoPartsAfterRemovingThemAll) {
     physics->RefreshPartPositions();
     physics->RefreshCollidersScale();
     scene.Frame();
-    EXPECT_EQ(root->ChildCount(), 0u);
+    EXPECT_EQ(ActiveChildren(), 0u) << "every part is switched off";
 }
 
 }  // namespace

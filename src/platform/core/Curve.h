@@ -34,6 +34,8 @@ public:
     }
 
     const std::vector<Keyframe>& Keys() const { return _keys; }
+    // Room for this many keys: a curve assigned over this one then reuses the storage.
+    void Reserve(std::size_t keys) { _keys.reserve(keys); }
     bool Empty() const { return _keys.empty(); }
 
     // Allocation-free; NaN evaluates as the first key.

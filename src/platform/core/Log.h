@@ -3,6 +3,8 @@
 // directory. Listeners see every line (tests capture with them; the game relays some).
 #include <fmt/format.h>
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -29,24 +31,36 @@ public:
     template <class... A>
     static void Debug(fmt::format_string<A...> f, A&&... a) {
         if (Level() <= LogLevel::Debug)
-            Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
+            Format(LogLevel::Debug, f, std::forward<A>(a)...);
     }
     template <class... A>
     static void Info(fmt::format_string<A...> f, A&&... a) {
         if (Level() <= LogLevel::Info)
-            Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+            Format(LogLevel::Info, f, std::forward<A>(a)...);
     }
     template <class... A>
     static void Warning(fmt::format_string<A...> f, A&&... a) {
-        Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+        Format(LogLevel::Warning, f, std::forward<A>(a)...);
     }
     template <class... A>
     static void Error(fmt::format_string<A...> f, A&&... a) {
-        Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+        Format(LogLevel::Error, f, std::forward<A>(a)...);
     }
 
     // Raised for every line written, with the level and the message (without prefix).
     static Event<LogLevel, std::string_view>& OnLine();
+
+    // A line is formatted on the stack: only one longer than this reaches the heap, so a line
+    // logged in play (a haptic pulse in a headless run) allocates nothing.
+    static constexpr std::size_t INLINE_LINE = 500;
+
+private:
+    template <class... A>
+    static void Format(LogLevel level, fmt::format_string<A...> f, A&&... a) {
+        fmt::basic_memory_buffer<char, INLINE_LINE> line;
+        fmt::format_to(std::back_inserter(line), f, std::forward<A>(a)...);
+        Write(level, std::string_view(line.data(), line.size()));
+    }
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/core/RoutineFrames.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <new>
@@ -86,6 +87,28 @@ bool RoutineFrames::Pooling() {
     return false;
 #else
     return true;
+#endif
+}
+
+void RoutineFrames::Reserve(std::size_t frames, std::size_t largest) {
+#ifndef COILRUN_ROUTINE_FRAMES_UNPOOLED
+    const std::size_t classes = ClassOf(std::min(largest, kLargest)) + 1;
+    Pool& pool = ThePool();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    for (std::size_t c = 0; c < classes; ++c) {
+        std::size_t waiting = 0;
+        for (FreeFrame* f = pool.heads[c]; f != nullptr && waiting < frames; f = f->next)
+            ++waiting;
+        for (; waiting < frames; ++waiting) {
+            auto* f = static_cast<FreeFrame*>(::operator new((c + 1) * CLASS_SIZE));
+            f->next = pool.heads[c];
+            pool.heads[c] = f;
+            ++pool.pooled;
+        }
+    }
+#else
+    (void)frames;
+    (void)largest;
 #endif
 }
 

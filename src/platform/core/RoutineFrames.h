@@ -20,6 +20,10 @@ public:
     static void Free(void* frame, std::size_t size) noexcept;
     // Frames waiting on the free lists (for tests).
     static std::size_t PooledCount();
+    // Tops every size class up to `frames` waiting frames, for frames up to `largest` bytes:
+    // routines started later, up to that many of a size at once, take their frames from the
+    // pool. Does nothing where pooling is off.
+    static void Reserve(std::size_t frames, std::size_t largest);
     // False in the AddressSanitizer build, where every frame is a heap block of its own.
     static bool Pooling();
 };

@@ -283,6 +283,17 @@ void RoutineScheduler::TickEndOfFrame() {
     Compact();
 }
 
+void RoutineScheduler::Reserve(std::size_t routines) {
+    _entries.reserve(_entries.size() + routines);
+    // Every entry's stack may come back at once.
+    _spareStacks.reserve(_spareStacks.size() + _entries.capacity());
+    while (_spareStacks.size() < routines) {
+        std::vector<Routine::Handle> stack;
+        stack.reserve(2);
+        _spareStacks.push_back(std::move(stack));
+    }
+}
+
 void RoutineScheduler::Compact() {
     if (!_holes || _depth > 0)
         return;

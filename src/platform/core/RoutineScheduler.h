@@ -46,6 +46,10 @@ public:
     std::size_t RunningCount(const void* owner) const;
     std::size_t RunningCount() const;
 
+    // Room for `routines` more routines at once: entries, and call stacks ready to be taken,
+    // so starting and ending that many later allocates nothing for the scheduler's lists.
+    void Reserve(std::size_t routines);
+
     void Tick();
     void TickEndOfFrame();
 

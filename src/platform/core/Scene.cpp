@@ -55,6 +55,18 @@ Scene::Scene(std::string name)
     _root->_activeInHierarchy = true;
 }
 
+void Scene::ReserveHeadroom() {
+    auto reserve = [](auto& list, std::size_t least) {
+        list.reserve(list.size() + std::max(list.size(), least));
+    };
+    reserve(_live, HEADROOM);
+    reserve(_pendingStart, HEADROOM);
+    reserve(_destroyNodes, HEADROOM);
+    reserve(_destroyComponents, HEADROOM);
+    reserve(_walkStack, HEADROOM);
+    reserve(_tearDownOrder, HEADROOM);
+}
+
 Scene::~Scene() {
     _tearingDown = true;
     // Disable and destroy every node while the scene's modules still exist, so components
@@ -195,8 +207,11 @@ void Scene::Destroy(Node* node) {
         return;
     if (node->_scene != this)
         throw std::invalid_argument("Scene::Destroy: node is not in this scene");
-    // Callbacks stop at once; the memory goes at the end of the frame.
-    std::vector<Node*> stack{node};
+    // Callbacks stop at once; the memory goes at the end of the frame. The walk runs no
+    // callbacks, so it can use the scene's scratch stack.
+    std::vector<Node*>& stack = _walkStack;
+    stack.clear();
+    stack.push_back(node);
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
@@ -227,8 +242,15 @@ void Scene::TearDown(Node* node) {
     // first, then free it.
     node->_destroyRequested = true;
     node->RefreshActive(false);
-    std::vector<Node*> order;
-    std::vector<Node*> stack{node};
+    // The order is read while OnDestroy handlers run, and one of them may tear down another
+    // tree: only the outermost teardown uses the scene's scratch list.
+    std::vector<Node*> nestedOrder;
+    std::vector<Node*>& order = _tearDownDepth == 0 ? _tearDownOrder : nestedOrder;
+    ++_tearDownDepth;
+    order.clear();
+    std::vector<Node*>& stack = _walkStack;
+    stack.clear();
+    stack.push_back(node);
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
@@ -257,6 +279,7 @@ void Scene::TearDown(Node* node) {
         }
         std::replace(_destroyNodes.begin(), _destroyNodes.end(), n, static_cast<Node*>(nullptr));
     }
+    --_tearDownDepth;
     Node* parent = node->_parent;
     if (parent) {
         auto detached = parent->DetachChild(node);

@@ -65,6 +65,12 @@ public:
     // Tears down at once. Not for use from inside the node's own callbacks.
     void DestroyImmediate(Node* node);
 
+    // Room for as many live components again as there are now (at least HEADROOM more), and
+    // for as many destroys in one frame: called once a level is built, so switching things on
+    // and destroying them in play does not grow the scene's lists.
+    static constexpr std::size_t HEADROOM = 256;
+    void ReserveHeadroom();
+
     // True while the scene's destructor takes its nodes down; modules use it to skip the
     // callbacks that only make sense in a running scene.
     bool IsTearingDown() const { return _tearingDown; }
@@ -177,6 +183,9 @@ private:
     std::vector<Node*> _destroyNodes;
     std::vector<Node*> _movedNodes;
     std::vector<Component*> _destroyComponents;
+    std::vector<Node*> _walkStack;      // scratch of the subtree walks (they run no callbacks)
+    std::vector<Node*> _tearDownOrder;  // scratch of the outermost TearDown
+    int _tearDownDepth = 0;
     int _iterating = 0;
     bool _tearingDown = false;
     std::vector<std::unique_ptr<SceneModule>> _modules;

@@ -92,6 +92,24 @@ TweenManager::Record* TweenManager::Resolve(const TweenRef& ref) {
     return nullptr;
 }
 
+void TweenManager::Reserve(std::size_t records) {
+    if (_collecting)
+        return;
+    while (_free.size() < records) {
+        _free.push_back(static_cast<std::uint32_t>(_records.size()));
+        _records.push_back(std::make_unique<Record>());
+        ReserveFor(_dead, _records.size());
+        ReserveFor(_free, _records.size());
+    }
+    ReserveFor(_topLevel, _records.size());
+    // Live records too: they come back to the pool as they die and are taken again.
+    for (const std::unique_ptr<Record>& r : _records) {
+        r->children.reserve(RESERVED_CHILDREN);
+        r->events.reserve(RESERVED_CHILDREN);
+        r->curve.Reserve(RESERVED_CURVE_KEYS);
+    }
+}
+
 std::uint32_t TweenManager::Allocate(RecordKind kind, bool topLevel) {
     std::uint32_t slot;
     if (!_free.empty() && !_collecting) {

@@ -86,6 +86,13 @@ public:
     int ActiveCount() const;
     // Records allocated so far, live or pooled.
     std::size_t PoolSize() const { return _records.size(); }
+    // Makes sure at least `records` pooled records wait for new tweens, each with room for a
+    // sequence of RESERVED_CHILDREN children and callbacks and an authored curve of
+    // RESERVED_CURVE_KEYS keys: tweens started afterwards, up to that many at once, allocate
+    // nothing for their records (their accessors and callbacks are the caller's).
+    static constexpr std::size_t RESERVED_CHILDREN = 16;
+    static constexpr std::size_t RESERVED_CURVE_KEYS = 8;
+    void Reserve(std::size_t records);
 
 private:
     using Record = tween_detail::TweenRecord;

@@ -16,7 +16,17 @@ Event<>& Input::OnBack() {
     return event;
 }
 
+namespace {
+// Room for this many events a frame in both lists (they trade places at every dispatch), made
+// with the first event, before play.
+constexpr std::size_t EVENTS_RESERVED = 64;
+}  // namespace
+
 void Input::Queue(const PointerEvent& event) {
+    if (s.queue.capacity() < EVENTS_RESERVED) {
+        s.queue.reserve(EVENTS_RESERVED);
+        s.dispatching.reserve(EVENTS_RESERVED);
+    }
     s.queue.push_back(Queued{event, false});
 }
 

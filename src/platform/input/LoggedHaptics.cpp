@@ -5,6 +5,8 @@
 namespace platform {
 
 void LoggedHaptics::Play(HapticPattern pattern) {
+    if (_played.size() == MAX_KEPT)
+        _played.erase(_played.begin());
     _played.push_back(pattern);
     Log::Info("[HAPTIC] {}", HapticPatternName(pattern));
 }

@@ -17,6 +17,10 @@ ParticleWorld::~ParticleWorld() {
     _render.OnBeforeRender.Unsubscribe(&_renderToken);
 }
 
+void ParticleWorld::ReserveHeadroom() {
+    _systems.reserve(_systems.size() + std::max(_systems.size(), HEADROOM));
+}
+
 void ParticleWorld::Add(ParticleSystem* system) {
     if (std::find(_systems.begin(), _systems.end(), system) == _systems.end())
         _systems.push_back(system);

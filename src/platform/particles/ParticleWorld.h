@@ -21,6 +21,10 @@ public:
     void Add(ParticleSystem* system);
     void Remove(ParticleSystem* system);
     const std::vector<ParticleSystem*>& Systems() const { return _systems; }
+    // Room for as many systems again as there are now (at least HEADROOM more), so effects
+    // switched on in play do not grow the list mid-frame.
+    static constexpr std::size_t HEADROOM = 64;
+    void ReserveHeadroom();
 
     // Rebuilds every live system's mesh for the main camera.
     void BuildMeshes();

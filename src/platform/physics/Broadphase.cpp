@@ -1,5 +1,6 @@
 #include "platform/physics/Broadphase.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -78,6 +79,17 @@ std::size_t Broadphase::FirstAbove(const Group& group, float z, bool strictly) {
             ++i;
     }
     return i;
+}
+
+void Broadphase::Reserve(std::size_t proxies, std::size_t groupMargin) {
+    _where.reserve(proxies);
+    _open.reserve(proxies);
+    for (Group& group : _groups) {
+        const std::size_t n = group.entries.size();
+        group.entries.reserve(n + std::max(n, groupMargin));
+        // BuildIndex makes about one bucket for two entries, plus one.
+        group.index.reserve(group.entries.capacity() / 2 + 2);
+    }
 }
 
 void Broadphase::Insert(std::uint32_t proxy, const Aabb& box) {

@@ -30,6 +30,9 @@ public:
     void Finalize();
     bool NeedsFinalize() const { return _unsorted != 0; }
     std::size_t Count() const;
+    // Makes room for `proxies` proxies in all and, in each group, for as many entries again as
+    // it holds (at least `groupMargin` more), so that growth up to that point allocates nothing.
+    void Reserve(std::size_t proxies, std::size_t groupMargin);
 
     // Calls visit(proxy) for every proxy whose bounds overlap `box`, each once. `box` is read
     // again at every step, so the visitor may shrink it (a cast that found a hit narrows its

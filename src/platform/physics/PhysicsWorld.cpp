@@ -55,6 +55,14 @@ PhysicsWorld::~PhysicsWorld() {
 
 // --- bookkeeping ---
 
+void PhysicsWorld::ReserveHeadroom() {
+    const std::size_t target = _proxies.size() + std::max(_proxies.size(), HEADROOM);
+    _proxies.reserve(target);
+    _freeSlots.reserve(target);
+    _broadphase.Reserve(target, HEADROOM / 4);
+    _contacts.Reserve(target);
+}
+
 void PhysicsWorld::Register(Collider& c) {
     if (c._world == this)
         return;

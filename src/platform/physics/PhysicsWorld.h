@@ -94,6 +94,11 @@ public:
     // Brings moved colliders up to date; queries and Step call it themselves.
     void SyncTransforms();
     std::size_t ColliderCount() const { return _count; }
+    // Makes room for as many colliders again as are registered now (at least HEADROOM more)
+    // and for their contacts: called once the level is built, so colliders switched on in
+    // play (a growing snake's parts, effects) do not grow the world's lists mid-frame.
+    static constexpr std::size_t HEADROOM = 256;
+    void ReserveHeadroom();
 
 private:
     struct Proxy {

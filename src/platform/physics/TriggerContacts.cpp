@@ -30,6 +30,17 @@ bool TriggerContacts::Touching(const Collider& a, const Collider& b) const {
     return Find(KeyOf(a, b)) != nullptr;
 }
 
+TriggerContacts::TriggerContacts() {
+    Reserve(RESERVED_CONTACTS);
+}
+
+void TriggerContacts::Reserve(std::size_t pairs) {
+    _contacts.reserve(pairs);
+    _next.reserve(pairs);
+    _reports.reserve(pairs);
+    _leaving.reserve(pairs / 4);
+}
+
 void TriggerContacts::BeginPass() {
     _next.clear();
 }

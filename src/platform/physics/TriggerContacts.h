@@ -20,6 +20,7 @@
 // Callbacks may disable, destroy, move or create colliders: reports meant for a collider that
 // has left are dropped, the rest go on. Scene::DestroyImmediate on a node that is taking part
 // in the running callback is not supported (use Scene::Destroy).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,12 @@ class Component;
 
 class TriggerContacts {
 public:
+    // Room for this many touching pairs (and their reports) is made up front, so a world's
+    // first busy frames do not grow the lists; a busier world grows them once, at its peak.
+    static constexpr std::size_t RESERVED_CONTACTS = 512;
+    TriggerContacts();
+    // Room for `pairs` touching pairs, their reports and their exits.
+    void Reserve(std::size_t pairs);
     void BeginPass();
     // A touching pair found by this pass, each pair once.
     void Add(Collider& a, Collider& b);

@@ -63,6 +63,12 @@ bool BoxOutside(const glm::vec4 (&planes)[6], const Bounds& box) {
 RenderWorld::RenderWorld(Scene& scene) : _scene(scene) {}
 RenderWorld::~RenderWorld() = default;
 
+void RenderWorld::ReserveHeadroom() {
+    const std::size_t target = _renderers.size() + std::max(_renderers.size(), HEADROOM);
+    _renderers.reserve(target);
+    _rendererOrder.reserve(target);
+}
+
 void RenderWorld::Register(MeshRenderer* renderer) {
     if (std::find(_renderers.begin(), _renderers.end(), renderer) != _renderers.end())
         return;

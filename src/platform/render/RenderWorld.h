@@ -34,6 +34,10 @@ public:
     void Unregister(Light* light);
 
     const std::vector<MeshRenderer*>& Renderers() const { return _renderers; }
+    // Room for as many renderers again as are registered now (at least HEADROOM more), so
+    // renderers switched on in play (effects, cut-off tails) do not grow the lists mid-frame.
+    static constexpr std::size_t HEADROOM = 256;
+    void ReserveHeadroom();
     // In enable order.
     const std::vector<Camera*>& Cameras() const { return _cameras; }
     // The enabled camera with the lowest depth (the first enabled among equals), or null.

@@ -208,6 +208,18 @@ void GenerateMeshJob::PrepareOutputs() {
         ExpandTemplate();
 }
 
+void GenerateMeshJob::Reserve(std::size_t nodes) {
+    const std::size_t r = BaseNodeVertices.size();
+    const std::size_t vertexCount = nodes * r;
+    Nodes.reserve(nodes);
+    Vertices.reserve(vertexCount);
+    UVs.reserve(vertexCount);
+    Normals.reserve(vertexCount);
+    Triangles.reserve(TriangleIndexCount(nodes, r));
+    _faceA.reserve(vertexCount);
+    _faceB.reserve(vertexCount);
+}
+
 void GenerateMeshJob::ExpandTemplate() {
     const std::size_t r = BaseNodeVertices.size();
     // Each table runs three floats past the ring, on with the ring's start: the lanes that

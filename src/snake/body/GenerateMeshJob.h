@@ -47,6 +47,9 @@ struct GenerateMeshJob final : platform::IJob {
     void SetNodes(const SnakeNodeList& nodes);
     // Sizes the outputs for Nodes, as SetNodes does.
     void PrepareOutputs();
+    // Room for a body of `nodes` nodes in every array, so building one up to that size never
+    // allocates (the ring template must be set).
+    void Reserve(std::size_t nodes);
     void Execute() override;
     // Frees every buffer.
     void Dispose();

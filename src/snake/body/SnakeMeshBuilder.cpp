@@ -114,6 +114,17 @@ void SnakeMeshBuilder::SetTarget(platform::Mesh* mesh) {
     _generateMeshJob.ForgetTriangles();
 }
 
+void SnakeMeshBuilder::ReserveNodes(std::size_t nodes) {
+    _generateMeshJob.Reserve(nodes);
+    if (_target == nullptr || _targetLent)
+        return;
+    const std::size_t r = _nodeBaseVertices.size();
+    _target->positions.reserve(nodes * r);
+    _target->normals.reserve(nodes * r);
+    _target->uvs.reserve(nodes * r);
+    _target->Indices(0).reserve(GenerateMeshJob::TriangleIndexCount(nodes, r));
+}
+
 void SnakeMeshBuilder::LendTargetArrays() {
     if (_target == nullptr || _targetLent)
         return;

@@ -51,6 +51,9 @@ public:
     // hands them back, the same memory every frame, so nothing is copied or reallocated once
     // the body stops growing. Null goes back to the builder's own arrays.
     void SetTarget(platform::Mesh* mesh);
+    // Room for a body of `nodes` nodes in the job's arrays and the target's (they trade places
+    // every build), so a body growing up to that size in play never allocates.
+    void ReserveNodes(std::size_t nodes);
     // The view's collection with a target: waits for the current build, gives the target its
     // arrays back with the bounds set and a new version, and releases the build. False, with
     // the target as it was, when there is nothing to hand out or the builder is disposed. A

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <exception>
 #include <stdexcept>
 
 #include "platform/core/Errors.h"
@@ -53,6 +54,18 @@ SnakeModel::SnakeModel(const platform::Node& snake, const SnakeConfig& config)
     _nodeScaleEffects.reserve(EFFECTS_CAPACITY);
     _nodePositionEffects.reserve(4);
     _effectsNodesSync.reserve(EFFECTS_CAPACITY);
+    // The registered movements' parts are made now, so switching to one in play (a push, a
+    // suction) makes nothing. One whose factory fails is left to fail where it is used.
+    for (SnakeMovementType type :
+         {SnakeMovementType::SuctionSnakeMovement, SnakeMovementType::BackwardPushSnakeMovement}) {
+        if (SnakeMovementFactory factory = MovementFactories()[FactoryIndex(type)]) {
+            try {
+                MovementFor(type, factory);
+            } catch (const std::exception&) {
+                _movements[FactoryIndex(type)] = CachedMovement{};
+            }
+        }
+    }
     SetMovement(SnakeMovementType::BaseSnakeMovement);
 }
 
@@ -121,14 +134,25 @@ void SnakeModel::SetMovement(SnakeMovementType type) {
             fmt::format("no applier and resolver are registered for snake movement type {}",
                         static_cast<int>(type)));
     }
+    CachedMovement& movement = MovementFor(type, factory);
+    _movementApplier = movement.parts.applier.get();
+    _distanceResolver = movement.parts.resolver.get();
+}
+
+SnakeModel::CachedMovement& SnakeModel::MovementFor(SnakeMovementType type,
+                                                    SnakeMovementFactory factory) {
+    CachedMovement& cached = _movements[FactoryIndex(type)];
+    if (cached.factory == factory && cached.parts.applier && cached.parts.resolver)
+        return cached;
     SnakeMovementParts parts = factory(*this, _config);
     if (!parts.applier || !parts.resolver) {
         throw platform::InvalidOperationError(
             fmt::format("the factory for snake movement type {} gave no applier or no resolver",
                         static_cast<int>(type)));
     }
-    _movementApplier = std::move(parts.applier);
-    _distanceResolver = std::move(parts.resolver);
+    cached.factory = factory;
+    cached.parts = std::move(parts);
+    return cached;
 }
 
 void SnakeModel::RegisterMovement(SnakeMovementType type, SnakeMovementFactory factory) {

@@ -6,6 +6,7 @@
 // thickness, runs the wiggle, and cuts the chain when the snake is sliced.
 //
 // Main thread only. Readers (physics, view, mesh builder) read the nodes after Simulate.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -145,8 +146,17 @@ private:
     const SnakeConfig& _config;
     float _defaultScale;
     int _maxNodesCount;
-    std::unique_ptr<IDistanceResolver> _distanceResolver;
-    std::unique_ptr<IMovementApplier> _movementApplier;
+    // The applier and resolver of each movement type, made once by its registered factory
+    // (at construction for the types registered then) and made again only when the factory
+    // changes; the ones in force point into this.
+    struct CachedMovement {
+        SnakeMovementFactory factory = nullptr;
+        SnakeMovementParts parts;
+    };
+    CachedMovement& MovementFor(SnakeMovementType type, SnakeMovementFactory factory);
+    std::array<CachedMovement, 4> _movements;
+    IDistanceResolver* _distanceResolver = nullptr;
+    IMovementApplier* _movementApplier = nullptr;
     SnakeNodeList _nodes;
     // Nodes no one else holds any more, kept for the next growth: made up front to the most
     // the body can have, so growing and shrinking in play allocates nothing.

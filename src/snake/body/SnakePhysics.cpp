@@ -18,34 +18,55 @@ SnakePhysics::SnakePhysics(SnakeModel& model, const SnakeConfig& config, platfor
     : _transform(snake),
       _snakeModel(model),
       _config(config),
-      _partLayer(platform::Layers::NameToLayer(SNAKE_PART_NAME)) {}
+      _partLayer(platform::Layers::NameToLayer(SNAKE_PART_NAME)) {
+    // Every part the body can ever need is made now, parked: growing in play only switches
+    // parts on. Parked parts are inactive, so they take no collider ids and no contacts.
+    const int most = std::min(_snakeModel.MaxNodesCount(), MOST_PARTS_MADE_UP_FRONT);
+    const auto count = static_cast<std::size_t>(std::max(most, 0));
+    _snakeParts.reserve(count);
+    _spareParts.reserve(count);
+    for (std::size_t i = count; i-- > 0;)
+        _spareParts.push_back(CreatePart(i));
+}
+
+platform::Node* SnakePhysics::CreatePart(std::size_t index) {
+    auto created = platform::Node::Create(fmt::format("{}_{}", SNAKE_PART_NAME, index));
+    created->SetLayer(_partLayer);
+    created->SetActive(false);
+    if (index % 3 == 0) {
+        auto* box = created->AddComponent<platform::BoxCollider>();
+        box->SetCenter(glm::vec3(0.0f));
+        box->SetSize(glm::vec3(1.0f));
+        box->isTrigger = true;
+        // The root's handler hears the parts' contacts (obstacles cut where they touch).
+        created->AddComponent<ContactRelay>();
+    }
+    return _transform.AddChild(std::move(created));
+}
 
 void SnakePhysics::Refresh(int currentNodesCount) {
     const auto target = static_cast<std::size_t>(std::max(currentNodesCount, 0));
     const SnakeNodeList& nodes = _snakeModel.Nodes();
     if (_snakeParts.size() < target) {
-        _snakeParts.reserve(target);
         for (std::size_t i = _snakeParts.size(); i < target; ++i) {
-            auto created = platform::Node::Create(fmt::format("{}_{}", SNAKE_PART_NAME, i));
-            created->SetLayer(_partLayer);
-            if (i % 3 == 0) {
-                auto* box = created->AddComponent<platform::BoxCollider>();
-                box->SetCenter(glm::vec3(0.0f));
-                box->SetSize(glm::vec3(1.0f));
-                box->isTrigger = true;
-                // The root's handler hears the parts' contacts (obstacles cut where they touch).
-                created->AddComponent<ContactRelay>();
+            // The spares are parked last-out-first-in, so the top one is always part i.
+            platform::Node* part = nullptr;
+            if (!_spareParts.empty()) {
+                part = _spareParts.back();
+                _spareParts.pop_back();
+            } else {
+                part = CreatePart(i);
             }
-            platform::Node* part = _transform.AddChild(std::move(created));
+            part->SetActive(true);
             part->SetSiblingIndex(static_cast<int>(i));
             if (i < nodes.size())
                 part->SetPosition(nodes[i]->Position);
-            _snakeParts.insert(_snakeParts.begin() + static_cast<std::ptrdiff_t>(i), part);
+            _snakeParts.push_back(part);
         }
         return;
     }
     while (_snakeParts.size() > target) {
-        DestroyPart(_snakeParts.back());
+        ParkPart(_snakeParts.back());
         _snakeParts.pop_back();
     }
 }
@@ -74,9 +95,24 @@ void SnakePhysics::RefreshCollidersScale() {
 }
 
 void SnakePhysics::RemoveAllParts() {
-    for (platform::Node* part : _snakeParts)
+    while (!_snakeParts.empty()) {
+        ParkPart(_snakeParts.back());
+        _snakeParts.pop_back();
+    }
+}
+
+void SnakePhysics::Dispose() {
+    RemoveAllParts();
+    for (platform::Node* part : _spareParts)
         DestroyPart(part);
-    _snakeParts.clear();
+    _spareParts.clear();
+}
+
+void SnakePhysics::ParkPart(platform::Node* part) {
+    // Switched off at once: its collider leaves the world (ending its contacts) as a
+    // destroyed one would, and queries stop seeing it.
+    part->SetActive(false);
+    _spareParts.push_back(part);
 }
 
 void SnakePhysics::DestroyPart(platform::Node* part) {

@@ -2,7 +2,10 @@
 // The body as physics sees it: one child object per node (SnakePart_0, SnakePart_1, ...) on the
 // "SnakePart" layer, every third one carrying a unit trigger box. Part i always belongs to node
 // i: the model only appends at the tail and only cuts from an index to the tail, and parts
-// are likewise only added or removed at the end.
+// are likewise only added or removed at the end. Removed parts are parked (switched off) and
+// switched on again when the body regrows, so a body that grows and shrinks in play makes and
+// frees no objects.
+#include <cstddef>
 #include <vector>
 
 namespace platform {
@@ -17,6 +20,8 @@ class SnakeModel;
 class SnakePhysics {
 public:
     static constexpr const char* SNAKE_PART_NAME = "SnakePart";
+    // Parts made at construction (up to the model's most nodes); a body past this makes more.
+    static constexpr int MOST_PARTS_MADE_UP_FRONT = 4096;
 
     SnakePhysics(SnakeModel& model, const SnakeConfig& config, platform::Node& snake);
     SnakePhysics(const SnakePhysics&) = delete;
@@ -29,16 +34,23 @@ public:
     void RefreshCollidersScale();
     // Removes every part; afterwards the body has no collision boxes.
     void RemoveAllParts();
-    void Dispose() { RemoveAllParts(); }
+    // Removes every part and frees the parked ones too.
+    void Dispose();
 
     const std::vector<platform::Node*>& SnakeParts() const { return _snakeParts; }
 
+    // Parts switched off, waiting for the body to regrow; the top one is the next part.
+    const std::vector<platform::Node*>& SpareParts() const { return _spareParts; }
+
 private:
+    platform::Node* CreatePart(std::size_t index);
+    void ParkPart(platform::Node* part);
     void DestroyPart(platform::Node* part);
 
     platform::Node& _transform;
     SnakeModel& _snakeModel;
     std::vector<platform::Node*> _snakeParts;
+    std::vector<platform::Node*> _spareParts;
     const SnakeConfig& _config;
     int _partLayer;
 };

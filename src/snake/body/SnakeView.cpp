@@ -105,6 +105,11 @@ void SnakeView::Initialize() {
     _mesh->dynamic = true;
     _meshFilter->SetMesh(_mesh);
     _meshBuilder->SetTarget(_mesh.get());
+    // The body never grows past the configured most nodes; a configuration with an absurd
+    // length does not get a matching heap up front.
+    constexpr int MOST_NODES_RESERVED = 4096;
+    _meshBuilder->ReserveNodes(
+        static_cast<std::size_t>(std::clamp(_config.MaxNodesCount(), 0, MOST_NODES_RESERVED)));
 }
 
 void SnakeView::UpdateView(const SnakeNodeList& nodes, const glm::vec3& upVector) {

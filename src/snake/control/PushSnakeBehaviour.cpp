@@ -42,12 +42,8 @@ void PushSnakeBehaviour::Behave() {
     // bigger snake's tail for good, never far enough back to steer around it.
     if (dynamic_cast<BackwardPushSnakeMovement*>(_playerController->Movement().MovementModifier()))
         return;
-    std::shared_ptr<ISnakeMovement> movement;
-    if (direction.z >= 0.0f)
-        movement = std::make_shared<PushSnakeMovement>(config, bodyRadius, direction, _strength);
-    else
-        movement =
-            std::make_shared<BackwardPushSnakeMovement>(config, bodyRadius, direction, _strength);
+    std::shared_ptr<ISnakeMovement> movement =
+        _playerController->TakePush(direction.z < 0.0f, bodyRadius, direction, _strength);
     SnakePlayerController* player = _playerController;
     movement->OnComplete.Subscribe([player] { player->Movement().RemoveMovementModifier(); });
     player->SetMovementModifier(std::move(movement));

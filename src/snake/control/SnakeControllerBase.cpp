@@ -79,7 +79,21 @@ SnakeControllerBase::SnakeControllerBase(const MovementConfig& movementConfig,
     _level = std::make_unique<SnakeLevel>(snakeConfig, *_model, _view.get(), snake);
     _eatEnemySnakeHandler =
         std::make_unique<EatEnemySnakeHandler>(*this, _view->Head(), _vfxService);
-    _movementApplier = std::make_unique<ForwardMovementApplier>(snake, *_model);
+    _forwardApplier = std::make_unique<ForwardMovementApplier>(snake, *_model);
+    _backwardApplier = std::make_unique<BackwardMovementApplier>(snake, *_model);
+    _smoothBackwardApplier = std::make_unique<SmoothBackwardMovementApplier>(snake, *_model);
+    _movementApplier = _forwardApplier.get();
+    _bulges.reserve(BULGES_MADE_UP_FRONT);
+    for (std::size_t i = 0; i < BULGES_MADE_UP_FRONT; ++i)
+        _bulges.push_back(std::make_shared<NodesScaleEffect>(0.0f, 0.0f, 0.0f));
+}
+
+std::shared_ptr<NodesScaleEffect> SnakeControllerBase::FreeBulge() {
+    for (const std::shared_ptr<NodesScaleEffect>& bulge : _bulges) {
+        if (bulge.use_count() == 1)
+            return bulge;
+    }
+    return _bulges.emplace_back(std::make_shared<NodesScaleEffect>(0.0f, 0.0f, 0.0f));
 }
 
 SnakeControllerBase::~SnakeControllerBase() {
@@ -228,8 +242,9 @@ void SnakeControllerBase::HandleEat(platform::Collider& other) {
         return;
     _level->ChangeSnakeLevel(false, food->LevelToAdd(), true);
     // The bulge is sized for the level just reached.
-    _model->AddNodesScaleEffect(
-        food->GetScaleEffect(_model->Length(), _level->CurrentSnakeLevel()));
+    std::shared_ptr<NodesScaleEffect> bulge = FreeBulge();
+    *bulge = food->ScaleEffect(_model->Length(), _level->CurrentSnakeLevel());
+    _model->AddNodesScaleEffect(std::move(bulge));
     _vibrationService.Vibrate(VibrationPlaceType::Blobs);
     SnakeHead& head = _view->Head();
     if (platform::Node* root = head.ForwardEffectRoot()) {
@@ -322,15 +337,15 @@ void SnakeControllerBase::OnMovementChanged(ISnakeMovement* movement) {
     }
     _model->SetActivePositionEffects(dynamic_cast<BaseSnakeMovement*>(movement) != nullptr);
     if (dynamic_cast<SuctionSnakeMovement*>(movement)) {
-        _movementApplier = std::make_unique<BackwardMovementApplier>(_snake, *_model);
+        _movementApplier = _backwardApplier.get();
         _model->SetEffectsActive(false);
         _model->SetMovement(SnakeMovementType::SuctionSnakeMovement);
     } else if (dynamic_cast<BackwardPushSnakeMovement*>(movement)) {
-        _movementApplier = std::make_unique<SmoothBackwardMovementApplier>(_snake, *_model);
+        _movementApplier = _smoothBackwardApplier.get();
         _model->SetMovement(SnakeMovementType::BackwardPushSnakeMovement);
     } else if (dynamic_cast<BaseSnakeMovement*>(movement)) {
         // The steering and the side push (a kind of steering) run head first.
-        _movementApplier = std::make_unique<ForwardMovementApplier>(_snake, *_model);
+        _movementApplier = _forwardApplier.get();
         _model->SetEffectsActive(true);
         _model->SetMovement(SnakeMovementType::BaseSnakeMovement);
     }
@@ -339,7 +354,7 @@ void SnakeControllerBase::OnMovementChanged(ISnakeMovement* movement) {
 
 void SnakeControllerBase::OnNodesCountChanged(int count) {
     _physics->Refresh(count);
-    if (count < NODES_THRESHOLD && dynamic_cast<BackwardMovementApplier*>(_movementApplier.get()))
+    if (count < NODES_THRESHOLD && _movementApplier == _backwardApplier.get())
         _level->SetLevelPlaneActive(false);
 }
 

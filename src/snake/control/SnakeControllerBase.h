@@ -2,8 +2,10 @@
 // The controller shared by every snake: owns the model, view, physics, movement and level of
 // one snake, runs their per-frame step in a fixed order and turns trigger contacts into game
 // rules. A plain object driven by the snake's root component, main thread only.
+#include <cstddef>
 #include <glm/glm.hpp>
 #include <memory>
+#include <vector>
 
 #include "level/FoodType.h"
 #include "platform/core/Event.h"
@@ -24,6 +26,7 @@ class CollisionHandler;
 class EatEnemySnakeHandler;
 class ICoroutineRunnerService;
 class IMovementApplier;
+class NodesScaleEffect;
 class ISnakeInputHandler;
 class ISnakeMovement;
 class MovementConfig;
@@ -99,6 +102,9 @@ protected:
     void HandleDamagers(platform::Collider& other);
     void HandleTrigger(platform::Collider& other);
     void HandleEat(platform::Collider& other);
+    // A bulge effect the model no longer holds, from the controller's pool (grown only when
+    // more bulges run at once than it was made with).
+    std::shared_ptr<NodesScaleEffect> FreeBulge();
 
     std::unique_ptr<ISnakeInputHandler> _inputHandler;
 
@@ -121,12 +127,19 @@ private:
     SnakeTriggers* _triggers = nullptr;
 
     std::unique_ptr<SnakeModel> _model;
+    // Made at construction: eating takes one of these instead of making a new effect.
+    static constexpr std::size_t BULGES_MADE_UP_FRONT = 16;
+    std::vector<std::shared_ptr<NodesScaleEffect>> _bulges;
     std::unique_ptr<SnakeMovement> _movement;
     std::unique_ptr<SnakePhysics> _physics;
     std::unique_ptr<SnakeView> _view;
     std::unique_ptr<SnakeLevel> _level;
     std::unique_ptr<EatEnemySnakeHandler> _eatEnemySnakeHandler;
-    std::unique_ptr<IMovementApplier> _movementApplier;
+    // The three outer appliers, made once: a movement change switches between them.
+    std::unique_ptr<IMovementApplier> _forwardApplier;
+    std::unique_ptr<IMovementApplier> _backwardApplier;
+    std::unique_ptr<IMovementApplier> _smoothBackwardApplier;
+    IMovementApplier* _movementApplier = nullptr;
     platform::RoutineHandle _invincibilityCoroutine;
     bool _isInvincible = false;
     // The routines this controller starts on the shared runner act on it: they end with it,

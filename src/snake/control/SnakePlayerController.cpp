@@ -9,10 +9,13 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Node.h"
 #include "platform/physics/Collider.h"
+#include "snake/body/SnakeConfig.h"
 #include "snake/body/SnakeHead.h"
 #include "snake/body/SnakeLevel.h"
 #include "snake/body/SnakeView.h"
 #include "snake/control/PlayerInputHandler.h"
+#include "snake/movement/BackwardPushSnakeMovement.h"
+#include "snake/movement/PushSnakeMovement.h"
 #include "snake/movement/SnakeMovement.h"
 
 namespace game {
@@ -24,6 +27,39 @@ SnakePlayerController::SnakePlayerController(const SnakeConfig& snakeConfig,
       _inputService(ServicesHub::Container->Resolve<InputService>()) {
     _inputHandler = std::make_unique<PlayerInputHandler>(Movement(), _inputService);
     _soundService = ServicesHub::Container->TryResolve<SoundService>();
+    const float bodyRadius = snakeConfig.Diameter() * 0.5f;
+    const glm::vec3 none(0.0f);
+    for (std::size_t i = 0; i < PUSHES_MADE_UP_FRONT; ++i) {
+        _pushes.push_back(
+            std::make_shared<PushSnakeMovement>(MoveConfig(), bodyRadius, none, 0.0f));
+        _backwardPushes.push_back(
+            std::make_shared<BackwardPushSnakeMovement>(MoveConfig(), bodyRadius, none, 0.0f));
+    }
+}
+
+namespace {
+
+template <class T>
+std::shared_ptr<T> TakeFrom(std::vector<std::shared_ptr<T>>& pool, const MovementConfig& config,
+                            float bodyRadius, const glm::vec3& direction, float strength) {
+    for (const std::shared_ptr<T>& movement : pool) {
+        if (movement.use_count() == 1) {
+            movement->Restart(config, bodyRadius, direction, strength);
+            return movement;
+        }
+    }
+    return pool.emplace_back(std::make_shared<T>(config, bodyRadius, direction, strength));
+}
+
+}  // namespace
+
+std::shared_ptr<ISnakeMovement> SnakePlayerController::TakePush(bool backward, float bodyRadius,
+                                                                const glm::vec3& direction,
+                                                                float strength) {
+    const MovementConfig& config = MoveConfig();
+    if (backward)
+        return TakeFrom(_backwardPushes, config, bodyRadius, direction, strength);
+    return TakeFrom(_pushes, config, bodyRadius, direction, strength);
 }
 
 void SnakePlayerController::Init() {

@@ -14,6 +14,18 @@ BackwardPushSnakeMovement::BackwardPushSnakeMovement(const MovementConfig& confi
     Initialize(platform::LayerMask::GetMask({"Ground"}), bodyRadius, config.BorderOffset());
 }
 
+void BackwardPushSnakeMovement::Restart(const MovementConfig& config, float bodyRadius,
+                                        const glm::vec3& direction, float strength) {
+    ResetState();
+    _pushPowerCurve = config.PushCurve();
+    _direction = direction;
+    _strength = strength;
+    _duration = config.PushDuration();
+    _movementTime = 0.0f;
+    SetConfig(config);
+    Initialize(platform::LayerMask::GetMask({"Ground"}), bodyRadius, config.BorderOffset());
+}
+
 glm::vec3 BackwardPushSnakeMovement::GetMovementVector(float timeStep, const glm::vec3&) {
     _movementTime += timeStep;
     float p = _pushPowerCurve.Evaluate(PushTime(_movementTime, _duration)) *

@@ -22,6 +22,10 @@ public:
     glm::vec3 GetMovementVector(float timeStep, const glm::vec3& input) override;
 
     float MovementTime() const { return _movementTime; }
+    // Starts the strategy over as if new with these arguments, for a pooled one that no
+    // movement holds any more; the curve's storage is reused.
+    void Restart(const MovementConfig& config, float bodyRadius, const glm::vec3& direction,
+                 float strength);
 
 private:
     platform::Curve _pushPowerCurve;

@@ -30,6 +30,12 @@ void BaseSnakeMovement::Initialize(platform::LayerMask layerMask, float bodyRadi
     _obstaclesLayerMask = platform::LayerMask::GetMask({"Obstacles", "SnakePart"});
 }
 
+void BaseSnakeMovement::ResetState() {
+    OnComplete.Clear();
+    Position = glm::vec3(0.0f);
+    _fallSpeed = 0.0f;
+}
+
 platform::PhysicsWorld& BaseSnakeMovement::Physics() {
     platform::Scene* scene = platform::Scene::Current();
     if (!scene)

@@ -49,6 +49,9 @@ protected:
     void CheckGround(const glm::vec3& movement, float timeStep, glm::vec3& resultMovement);
     // Raises OnComplete.
     void Complete();
+    // Back to the state of a new strategy, for one that is reused: no subscribers, no fall,
+    // no position.
+    void ResetState();
 
     platform::PhysicsWorld& Physics();
 

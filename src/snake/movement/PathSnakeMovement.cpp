@@ -22,6 +22,18 @@ PathSnakeMovement::PathSnakeMovement(const std::vector<platform::Node*>& points)
     }
 }
 
+void PathSnakeMovement::Restart(const std::vector<platform::Node*>& points) {
+    OnComplete.Clear();
+    Position = glm::vec3(0.0f);
+    _points.clear();
+    for (platform::Node* point : points) {
+        if (point)
+            _points.push_back(point);
+    }
+    _previousDirection = glm::vec3(0.0f);
+    _targetPointIndex = 0;
+}
+
 glm::vec3 PathSnakeMovement::Finish(float timeStep) {
     const glm::vec3 movement = glm::vec3(_previousDirection.x, 0.0f, _previousDirection.z) *
                                Config().ForwardSpeed() * timeStep;

@@ -18,6 +18,9 @@ public:
     // The waypoints in order, read for their positions each frame; they must outlive the
     // strategy. Missing (null) ones are left out.
     explicit PathSnakeMovement(const std::vector<platform::Node*>& points);
+    // Starts over along these waypoints as if new, for a pooled one no movement holds any
+    // more; the list's storage is reused.
+    void Restart(const std::vector<platform::Node*>& points);
 
     const std::vector<platform::Node*>& Points() const { return _points; }
     int TargetPointIndex() const { return _targetPointIndex; }

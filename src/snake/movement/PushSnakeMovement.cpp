@@ -14,6 +14,18 @@ PushSnakeMovement::PushSnakeMovement(const MovementConfig& config, float bodyRad
     Initialize(platform::LayerMask::GetMask({"Ground"}), bodyRadius, config.BorderOffset());
 }
 
+void PushSnakeMovement::Restart(const MovementConfig& config, float bodyRadius,
+                                const glm::vec3& direction, float strength) {
+    ResetState();
+    _pushPowerCurve = config.PushCurve();
+    _direction = direction;
+    _duration = config.PushDuration();
+    _movementTime = 0.0f;
+    _strength = strength;
+    SetConfig(config);
+    Initialize(platform::LayerMask::GetMask({"Ground"}), bodyRadius, config.BorderOffset());
+}
+
 glm::vec3 PushSnakeMovement::GetMovementVector(float timeStep, const glm::vec3&) {
     const MovementConfig& config = Config();
     _movementTime += timeStep;

@@ -1,0 +1,58 @@
+#pragma once
+// A level played headless through the composition root, for the measures of frames of play
+// (the level benchmark, the allocation test): a fresh game on the level, the finger down on
+// the menu's touch area, then sweeping across the road as a player's would.
+//
+// What counts as a frame of play: a frame that starts and ends with the level being played
+// (GameplayState). The frames before it (loading, the menu) and the warm-up after the touch
+// are the level's start; the frame that leaves play (the snake died, or the finish handed
+// over to the result) carries the level's one-off end work: the outcome's analytics, the
+// result panel, the teardown of a body cut off as it died.
+#include <memory>
+#include <string>
+
+#include "app/GameApp.h"
+#include "framework/GameBootstrapper.h"
+#include "framework/states/GameStateMachine.h"
+#include "framework/states/GameStates.h"
+#include "testing/HeadlessRun.h"
+
+namespace testing_support {
+
+// Frames stepped after play starts before frames count: the first frame's one-off work
+// (enemies waking, the HUD's first layout) is behind them.
+constexpr int PLAY_WARM_UP_FRAMES = 30;
+
+// The finger goes down at 1 s and sweeps from side to side every 0.75 s for 30 s.
+inline std::string SweepScript() {
+    std::string script = "1.0 down 270 700\n";
+    for (int i = 0; i < 40; ++i) {
+        const double t = 2.0 + 0.75 * i;
+        const int x = (i % 4 == 0) ? 330 : (i % 4 == 2) ? 210 : 270;
+        script += std::to_string(t) + " move " + std::to_string(x) + " 700\n";
+    }
+    return script;
+}
+
+inline bool Playing() {
+    game::GameBootstrapper* boot = game::GameBootstrapper::Instance();
+    return boot != nullptr &&
+           dynamic_cast<game::GameplayState*>(boot->GameStateMachine().CurrentState()) != nullptr;
+}
+
+// A fresh game on the level, stepped into play and through the warm-up; not playing when the
+// level never reached play (or ended within the warm-up).
+inline std::unique_ptr<game::GameApp> StartLevel(const std::string& runName,
+                                                 const std::string& level,
+                                                 const std::string& script = SweepScript()) {
+    game::CommandLine c = HeadlessRun(runName, script, 1e6, level);
+    c.events = false;
+    auto app = std::make_unique<game::GameApp>(c);
+    for (int i = 0; i < 600 && !Playing(); ++i)
+        app->Frame(0.0f);
+    for (int i = 0; i < PLAY_WARM_UP_FRAMES && Playing(); ++i)
+        app->Frame(0.0f);
+    return app;
+}
+
+}  // namespace testing_support

@@ -59,7 +59,9 @@ void Scene::ReserveHeadroom() {
     auto reserve = [](auto& list, std::size_t least) {
         list.reserve(list.size() + std::max(list.size(), least));
     };
-    reserve(_live, HEADROOM);
+    reserve(_updaters, HEADROOM);
+    reserve(_lateUpdaters, HEADROOM);
+    reserve(_movedNodes, HEADROOM);
     reserve(_pendingStart, HEADROOM);
     reserve(_destroyNodes, HEADROOM);
     reserve(_destroyComponents, HEADROOM);

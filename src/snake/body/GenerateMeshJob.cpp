@@ -216,8 +216,6 @@ void GenerateMeshJob::Reserve(std::size_t nodes) {
     UVs.reserve(vertexCount);
     Normals.reserve(vertexCount);
     Triangles.reserve(TriangleIndexCount(nodes, r));
-    _faceA.reserve(vertexCount);
-    _faceB.reserve(vertexCount);
 }
 
 void GenerateMeshJob::ExpandTemplate() {

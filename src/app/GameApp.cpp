@@ -139,6 +139,9 @@ GameApp::GameApp(const CommandLine& options, std::FILE* events,
         _inputToken = platform::Input::Attach(scene);
         // Headless runs draw nothing until a screenshot: lay the UI out for the screen asked.
         scene.Module<platform::RenderWorld>().SetScreenSize(_options.width, _options.height);
+        // Without a screenshot nothing ever draws a headless run's frames.
+        scene.Module<platform::RenderWorld>().SetDrawn(!_options.headless ||
+                                                       !_options.screenshot.empty());
         scene.Module<platform::UISystem>().AttachToInput();
         if (scene.BuildIndex() == kGameSceneIndex) {
             if (_events && GameBootstrapper::Instance())

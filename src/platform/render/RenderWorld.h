@@ -71,7 +71,15 @@ public:
     // producers of overlays and dynamic meshes bring them up to date here.
     Event<> OnBeforeRender;
 
+    // False when nothing will ever draw this scene (a headless run without a screenshot): work
+    // that only feeds the picture (the snakes' tube meshes) may skip itself. Whatever reads
+    // such work outside drawing (a cut of a snake's body) brings it up to date at that moment.
+    // True unless set: tests and tools that draw by hand see every build.
+    void SetDrawn(bool drawn) { _drawn = drawn; }
+    bool Drawn() const { return _drawn; }
+
 private:
+    bool _drawn = true;
     struct Overlay {
         const DrawList2D* list;
         int order;

@@ -20,6 +20,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderWorld.h"
 #include "snake/body/ISnakeLevelPlane.h"
 #include "snake/body/SnakeHatMount.h"
 #include "snake/body/SnakeHead.h"
@@ -115,7 +116,9 @@ void SnakeView::Initialize() {
 void SnakeView::UpdateView(const SnakeNodeList& nodes, const glm::vec3& upVector) {
     if (_isDisposed || !_meshBuilder)
         return;
-    _meshBuilder->BuildMesh(nodes);
+    // Nobody draws the body: it is built only when something reads it (a cut).
+    if (Drawn())
+        _meshBuilder->BuildMesh(nodes);
     if (!nodes.empty())
         _head->SetLookDirection(nodes[0]->Direction, upVector);
 }
@@ -222,6 +225,11 @@ void SnakeView::RefreshCounterColor(const std::string& skinKey) {
         _levelPlaneController->SetBackgroundColor(colors->CounterColor);
 }
 
+bool SnakeView::Drawn() const {
+    platform::Scene* scene = _snake.GetScene();
+    return scene == nullptr || scene->Module<platform::RenderWorld>().Drawn();
+}
+
 std::shared_ptr<platform::Mesh> SnakeView::GetMeshPart(int startIndex, int count) const {
     if (!_mesh)
         return nullptr;
@@ -234,8 +242,11 @@ platform::Node* SnakeView::Slice(const SnakeNodeList& nodes, int startSlicedNode
         return nullptr;
     // A build started this frame holds the mesh's arrays: it is collected first, and it shows
     // the nodes the cut is made on.
-    if (_meshBuilder && !_isDisposed)
+    if (_meshBuilder && !_isDisposed) {
+        if (!Drawn())
+            _meshBuilder->BuildMesh(nodes);
         _meshBuilder->CollectIntoTarget();
+    }
     std::shared_ptr<platform::Mesh> part =
         GetMeshPart(startSlicedNodeIndex, count - startSlicedNodeIndex);
     if (!part)

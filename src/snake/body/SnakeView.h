@@ -102,6 +102,8 @@ public:
 
 private:
     void PruneFinishedScaleTweens();
+    // Whether anything will draw the scene (see RenderWorld::Drawn).
+    bool Drawn() const;
 
     platform::MeshRenderer* _snakeMeshRenderer = nullptr;
     platform::MeshFilter* _meshFilter = nullptr;

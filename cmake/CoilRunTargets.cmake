@@ -1,12 +1,32 @@
+# The library headers nearly every source file of the game and the engine parses (the standard
+# library, glm, fmt, nlohmann-json): two thirds of a file's compile time at -O3, more under the
+# sanitizers. Each library compiles them once per build directory into a precompiled header,
+# with that build's compiler and flags (the web build does the same in cmake/Web.cmake).
+set(COILRUN_COMMON_HEADERS
+    <algorithm> <array> <cmath> <cstddef> <cstdint> <cstring> <deque> <exception> <filesystem>
+    <functional> <limits> <map> <memory> <optional> <random> <stdexcept> <string> <string_view>
+    <unordered_map> <utility> <vector>
+    <glm/glm.hpp> <glm/gtc/quaternion.hpp> <fmt/format.h> <nlohmann/json.hpp>)
+
+function(coilrun_precompile_headers target)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        # Without its time stamp clang's header is the same file at every build, so ccache can
+        # hash it and cache its users (the launcher's sloppiness, CMakeLists.txt, does the rest).
+        target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
+endfunction()
+
 # Test executables: one per folder of tests/, each linking the given libraries.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# The test programs' own code is not optimised in the optimised build: what they test (the game
-# and engine libraries) keeps the build's optimisation, and a test file compiles in a quarter
-# less time. (-O0 rather than -O1: g++ 12 reports false array bounds on std::string at -O1.)
+# The test programs' own code is not optimised in the optimised and the sanitized builds: what
+# they test (the game and engine libraries) keeps the build's optimisation, and a test file
+# compiles in a quarter to a third less time; the sanitizers check unoptimised code as closely.
+# (-O0 rather than -O1: g++ 12 reports false array bounds on std::string at -O1.)
 function(coilrun_test_compile_options name)
-    target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O0>)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O0>)
 endfunction()
 
 function(coilrun_test_dir name dir)

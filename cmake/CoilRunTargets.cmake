@@ -21,12 +21,13 @@ endfunction()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# The test programs' own code is not optimised in the optimised and the sanitized builds: what
-# they test (the game and engine libraries) keeps the build's optimisation, and a test file
-# compiles in a quarter to a third less time; the sanitizers check unoptimised code as closely.
-# (-O0 rather than -O1: g++ 12 reports false array bounds on std::string at -O1.)
+# The test programs' own code is not optimised in the optimised build: what they test (the game
+# and engine libraries) keeps the build's optimisation, and a test file compiles in a quarter
+# less time. (-O0 rather than -O1: g++ 12 reports false array bounds on std::string at -O1.)
+# The sanitized builds keep -O1 for it: a test that parses the event stream every frame runs
+# past its timeout at -O0 under the address sanitizer.
 function(coilrun_test_compile_options name)
-    target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O0>)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O0>)
 endfunction()
 
 function(coilrun_test_dir name dir)

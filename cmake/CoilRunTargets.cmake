@@ -17,6 +17,15 @@ function(coilrun_precompile_headers target)
     endif()
 endfunction()
 
+# The game's and the engine's libraries, except in the ThreadSanitizer build: under g++ 12 at -O1
+# the header changes inlining enough for its false array-bounds warning on std::string to fire
+# (src/analytics/QuorvixEvents.cpp), so that build parses the headers as written.
+function(coilrun_precompile_library target)
+    if(NOT COILRUN_TSAN)
+        coilrun_precompile_headers(${target} ${COILRUN_COMMON_HEADERS})
+    endif()
+endfunction()
+
 # Test executables: one per folder of tests/, each linking the given libraries.
 find_package(GTest REQUIRED)
 include(GoogleTest)

@@ -1,3 +1,31 @@
+# The library headers nearly every source file of the game and the engine parses (the standard
+# library, glm, fmt, nlohmann-json): two thirds of a file's compile time at -O3, more under the
+# sanitizers. Each library compiles them once per build directory into a precompiled header,
+# with that build's compiler and flags (the web build does the same in cmake/Web.cmake).
+set(COILRUN_COMMON_HEADERS
+    <algorithm> <array> <cmath> <cstddef> <cstdint> <cstring> <deque> <exception> <filesystem>
+    <functional> <limits> <map> <memory> <optional> <random> <stdexcept> <string> <string_view>
+    <unordered_map> <utility> <vector>
+    <glm/glm.hpp> <glm/gtc/quaternion.hpp> <fmt/format.h> <nlohmann/json.hpp>)
+
+function(coilrun_precompile_headers target)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        # Without its time stamp clang's header is the same file at every build, so ccache can
+        # hash it and cache its users (the launcher's sloppiness, CMakeLists.txt, does the rest).
+        target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
+endfunction()
+
+# The game's and the engine's libraries, except in the ThreadSanitizer build: under g++ 12 at -O1
+# the header changes inlining enough for its false array-bounds warning on std::string to fire
+# (src/analytics/QuorvixEvents.cpp), so that build parses the headers as written.
+function(coilrun_precompile_library target)
+    if(NOT COILRUN_TSAN)
+        coilrun_precompile_headers(${target} ${COILRUN_COMMON_HEADERS})
+    endif()
+endfunction()
+
 # Test executables: one per folder of tests/, each linking the given libraries.
 find_package(GTest REQUIRED)
 include(GoogleTest)
@@ -5,6 +33,8 @@ include(GoogleTest)
 # The test programs' own code is not optimised in the optimised build: what they test (the game
 # and engine libraries) keeps the build's optimisation, and a test file compiles in a quarter
 # less time. (-O0 rather than -O1: g++ 12 reports false array bounds on std::string at -O1.)
+# The sanitized builds keep -O1 for it: a test that parses the event stream every frame runs
+# past its timeout at -O0 under the address sanitizer.
 function(coilrun_test_compile_options name)
     target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O0>)
 endfunction()

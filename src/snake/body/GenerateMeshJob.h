@@ -42,7 +42,7 @@ struct GenerateMeshJob final : platform::IJob {
     // strip counting 0 for a single ring and the cap only when r > 3.
     static std::size_t TriangleIndexCount(std::size_t nodeCount, std::size_t ringSize);
 
-    // Copies the nodes (refreshing each node's cached record) and sizes the outputs; memory
+    // Copies the nodes and sizes the outputs; memory
     // grows only past the largest body built so far.
     void SetNodes(const SnakeNodeList& nodes);
     // Sizes the outputs for Nodes, as SetNodes does.
@@ -64,6 +64,8 @@ struct GenerateMeshJob final : platform::IJob {
         return {UVMapX[static_cast<std::size_t>(vertexNodeIndex)],
                 1.0f - nodeLength / TextureTilingPeriod};
     }
+    // GenerateVerticesAndUVs for rings too small for a block of registers, point by point.
+    void GenerateSmallRings();
     void CreateTriangles();
     // The tail ring's normals: the area-weighted sum of its strip and cap faces, normalised, as
     // a smooth recalculation from the index list gives them, so the cap keeps its rounded edge.
@@ -78,6 +80,8 @@ private:
     // twice as fast as its sides. Rebuilt when the template changes (on the main thread, in
     // PrepareOutputs).
     void ExpandTemplate();
+    // Floats each template table runs past its ring: a register.
+    static constexpr std::size_t TABLE_PAST_RING = 4;
     std::vector<float> _radialX, _radialY, _reach, _depth, _tilt, _tiltSquared;
     glm::vec2 _ringCentre{0.0f};
     // The one reach of every point (the builder's circle), or 0 when they differ.

@@ -30,20 +30,52 @@ std::size_t GenerateMeshJob::TriangleIndexCount(std::size_t nodeCount, std::size
 }
 
 void GenerateMeshJob::SetNodes(const SnakeNodeList& nodes) {
-    Nodes.resize(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i)
-        nodes[i]->GetStruct(Nodes[i]);
+    const std::size_t n = nodes.size();
+    _nodeCount = n;
+    _nodeStride = n + tube::NODE_PADDING;
+    _nodeColumns.resize(8 * _nodeStride);
+    // The columns in the order Columns() gives them.
+    float* const base = _nodeColumns.data();
+    const std::size_t s = _nodeStride;
+    float *x = base, *y = base + s, *z = base + 2 * s, *thickness = base + 3 * s;
+    float *dx = base + 4 * s, *dy = base + 5 * s, *dz = base + 6 * s, *length = base + 7 * s;
+    for (std::size_t i = 0; i < n; ++i) {
+        const SnakeNode& node = *nodes[i];
+        x[i + 1] = node.Position.x;
+        y[i + 1] = node.Position.y;
+        z[i + 1] = node.Position.z;
+        thickness[i + 1] = node.NodeScale * node.EffectNodeScale;
+        dx[i] = node.Direction.x;
+        dy[i] = node.Direction.y;
+        dz[i] = node.Direction.z;
+        length[i] = node.NodeLength;
+    }
+    if (n > 0) {
+        for (float* column : {x, y, z, thickness}) {
+            column[0] = column[1];
+            std::fill(column + n + 1, column + _nodeStride, column[n]);
+        }
+        for (float* column : {dx, dy, dz, length})
+            std::fill(column + n, column + _nodeStride, column[n - 1]);
+    }
     PrepareOutputs();
+}
+
+tube::NodeColumns GenerateMeshJob::Columns() const {
+    const float* base = _nodeColumns.data();
+    const std::size_t s = _nodeStride;
+    return {base,         base + s,     base + 2 * s, base + 3 * s,
+            base + 4 * s, base + 5 * s, base + 6 * s, base + 7 * s};
 }
 
 void GenerateMeshJob::PrepareOutputs() {
     const std::size_t r = BaseNodeVertices.size();
-    const std::size_t vertexCount = Nodes.size() * r;
+    const std::size_t vertexCount = _nodeCount * r;
     // resize keeps capacity when shrinking, so a body that shrinks and regrows allocates once.
     Vertices.resize(vertexCount);
     UVs.resize(vertexCount);
     Normals.resize(vertexCount);
-    Triangles.resize(TriangleIndexCount(Nodes.size(), r));
+    Triangles.resize(TriangleIndexCount(_nodeCount, r));
     if (_expandedFrom != BaseNodeVertices.data() || _expandedSize != r)
         ExpandTemplate();
 }
@@ -111,7 +143,9 @@ void GenerateMeshJob::Execute() {
 }
 
 void GenerateMeshJob::Dispose() {
-    std::vector<SnakeNodeStruct>().swap(Nodes);
+    std::vector<float>().swap(_nodeColumns);
+    _nodeCount = 0;
+    _nodeStride = 0;
     std::vector<glm::vec3>().swap(Vertices);
     std::vector<std::uint32_t>().swap(Triangles);
     std::vector<glm::vec2>().swap(UVs);
@@ -129,12 +163,12 @@ void GenerateMeshJob::Dispose() {
 void GenerateMeshJob::GenerateVerticesAndUVs() {
     static_assert(sizeof(glm::vec3) == 3 * sizeof(float) && sizeof(glm::vec2) == 2 * sizeof(float));
     const std::size_t r = BaseNodeVertices.size();
-    const std::size_t count = Nodes.size();
+    const std::size_t count = _nodeCount;
     if (r == 0 || count == 0) {
         BoundsMin = BoundsMax = glm::vec3(0.0f);
         return;
     }
-    const RingInputs in{Nodes.data(),
+    const RingInputs in{Columns(),
                         count,
                         3 * r,
                         2 * r,
@@ -166,7 +200,7 @@ void GenerateMeshJob::GenerateSmallRings() {
     // position = centre + scale · reach · a + forward · depth; normal = (a + tilt · h) /
     // sqrt(1 + slope² h²).
     const std::size_t r = BaseNodeVertices.size();
-    const std::size_t count = Nodes.size();
+    const std::size_t count = _nodeCount;
     const std::size_t floats = 3 * r;
     const std::size_t uvFloats = 2 * r;
     const float inf = std::numeric_limits<float>::infinity();
@@ -174,8 +208,8 @@ void GenerateMeshJob::GenerateSmallRings() {
     tube::RingFrames frames;
     for (std::size_t first = 0; first < count; first += tube::FRAME_BATCH) {
         const std::size_t batch = std::min(tube::FRAME_BATCH, count - first);
-        frames.Compute(Nodes.data(), first, batch, count, WorldToLocalMatrix, DiameterMultiplier,
-                       _ringCentre, TextureTilingPeriod);
+        frames.Compute(Columns(), first, batch, WorldToLocalMatrix, DiameterMultiplier, _ringCentre,
+                       TextureTilingPeriod);
         for (std::size_t b = 0; b < batch; ++b) {
             const std::size_t k = first + b;
             const float s = frames.scale[b];
@@ -202,14 +236,14 @@ void GenerateMeshJob::GenerateSmallRings() {
 
 void GenerateMeshJob::CreateTriangles() {
     const std::size_t r = BaseNodeVertices.size();
-    const std::size_t vertexCount = Nodes.size() * r;
+    const std::size_t vertexCount = _nodeCount * r;
     TrianglesWritten = false;
     if (vertexCount == 0)
         return;
-    if (_trianglesNodes == Nodes.size() && _trianglesRing == r)
+    if (_trianglesNodes == _nodeCount && _trianglesRing == r)
         return;
     TrianglesWritten = true;
-    _trianglesNodes = Nodes.size();
+    _trianglesNodes = _nodeCount;
     _trianglesRing = r;
     const std::size_t tailRing = vertexCount - r;
     std::uint32_t* __restrict out = Triangles.data();
@@ -260,7 +294,7 @@ glm::vec3 Face(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
 
 void GenerateMeshJob::GenerateTailNormals() {
     const std::size_t r = BaseNodeVertices.size();
-    const std::size_t vertexCount = Nodes.size() * r;
+    const std::size_t vertexCount = _nodeCount * r;
     if (vertexCount == 0)
         return;
     const glm::vec3* p = Vertices.data();

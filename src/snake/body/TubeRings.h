@@ -10,14 +10,29 @@
 #include <limits>
 #include <type_traits>
 
-#include "snake/body/SnakeNodeStruct.h"
-
 namespace game::tube {
 
 // What the ring kernel reads and writes (see TubeRings.h): the job's nodes, transform and
 // expanded template tables, and its output arrays.
+// The nodes' fields in columns, head first: node i's position at x/y/z[i + 1] and thickness
+// (its two scales' product) at thickness[i + 1], the first node repeated at [0] and the last one
+// on at [count + 1 ...]; its direction at dx/dy/dz[i] and its length along the body at
+// length[i], the last node repeated on at [count ...]. Every column runs NODE_PADDING past the
+// nodes.
+struct NodeColumns {
+    const float* x;
+    const float* y;
+    const float* z;
+    const float* thickness;
+    const float* dx;
+    const float* dy;
+    const float* dz;
+    const float* length;
+};
+constexpr std::size_t NODE_PADDING = 8;
+
 struct RingInputs {
-    const SnakeNodeStruct* nodes;
+    NodeColumns nodes;
     std::size_t count;
     // Floats of a ring's positions (3 per point) and of its UVs (2 per point).
     std::size_t floats;
@@ -109,38 +124,27 @@ struct RingFrames {
     // The texture's v: 1 - L / period, so it runs once through every period of body length.
     alignas(16) float along[FRAME_BATCH];
 
-    // nodes[first .. first + count) of the `total` nodes; `ringCentre` is the template's centre.
-    void Compute(const SnakeNodeStruct* nodes, std::size_t first, std::size_t count,
-                 std::size_t total, const glm::mat4& m, float radius, const glm::vec2& ringCentre,
-                 float period) {
-        // The batch's nodes as columns, with the node ahead of the first and behind the last
-        // (each end its own neighbour): entry e is node first + e - 1.
-        alignas(16) float px[FRAME_BATCH + 4], py[FRAME_BATCH + 4], pz[FRAME_BATCH + 4];
-        alignas(16) float thick[FRAME_BATCH + 4];
-        alignas(16) float dx[FRAME_BATCH], dy[FRAME_BATCH], dz[FRAME_BATCH];
+    // Nodes first .. first + count; `ringCentre` is the template's centre.
+    void Compute(const NodeColumns& nodes, std::size_t first, std::size_t count, const glm::mat4& m,
+                 float radius, const glm::vec2& ringCentre, float period) {
+        // The batch's nodes with the one ahead of the first and behind the last (each end its
+        // own neighbour): entry e of px, py, pz and thick is node first + e - 1.
+        const float* px = nodes.x + first;
+        const float* py = nodes.y + first;
+        const float* pz = nodes.z + first;
+        const float* thick = nodes.thickness + first;
+        const float* dx = nodes.dx + first;
+        const float* dy = nodes.dy + first;
+        const float* dz = nodes.dz + first;
+        const float* length = nodes.length + first;
         const std::size_t lanes = (count + 3) / 4 * 4;
-        for (std::size_t e = 0; e < lanes + 2; ++e) {
-            const std::size_t at = first + e;  // one past the node
-            const SnakeNodeStruct& node =
-                nodes[std::min(std::max(at, std::size_t{1}) - 1, total - 1)];
-            px[e] = node.Position.x;
-            py[e] = node.Position.y;
-            pz[e] = node.Position.z;
-            thick[e] = node.NodeScale * node.EffectNodeScale * radius;
-        }
-        alignas(16) float length[FRAME_BATCH];
-        for (std::size_t b = 0; b < lanes; ++b) {
-            const SnakeNodeStruct& node = nodes[first + std::min(b, count - 1)];
-            dx[b] = node.Direction.x;
-            dy[b] = node.Direction.y;
-            dz[b] = node.Direction.z;
-            length[b] = node.NodeLength;
-        }
         alignas(16) float length2[FRAME_BATCH], level2[FRAME_BATCH];
         const Lane4 tiny = {1e-30f, 1e-30f, 1e-30f, 1e-30f};
+        // Lanes that hold a ring with no direction or a vertical one.
+        decltype(Lane4{} > Lane4{}) rare{};
         for (std::size_t b = 0; b < lanes; b += 4) {
             const Lane4 x = Load<Lane4>(px + b + 1), y = Load<Lane4>(py + b + 1),
-                        z = Load<Lane4>(pz + b + 1), s = Load<Lane4>(thick + b + 1);
+                        z = Load<Lane4>(pz + b + 1), s = Load<Lane4>(thick + b + 1) * radius;
             const Lane4 ddx = Load<Lane4>(dx + b), ddy = Load<Lane4>(dy + b),
                         ddz = Load<Lane4>(dz + b);
             // f = d / |d|; right = (world up x f) / |world up x f| = (dz, 0, -dx) / |(dx, dz)|.
@@ -148,6 +152,7 @@ struct RingFrames {
             const Lane4 lev2 = ddx * ddx + ddz * ddz;
             Store(length2 + b, len2);
             Store(level2 + b, lev2);
+            rare |= ~(len2 > 1e-10f) | ~(lev2 > 1e-10f * len2);
             const Lane4 invLength = InverseSqrt<4>(len2 > tiny ? len2 : tiny);
             const Lane4 invLevel = InverseSqrt<4>(lev2 > tiny ? lev2 : tiny);
             const Lane4 f0 = ddx * invLength, f1 = ddy * invLength, f2 = ddz * invLength;
@@ -159,7 +164,8 @@ struct RingFrames {
             const Lane4 sy = Load<Lane4>(py + b) - Load<Lane4>(py + b + 2);
             const Lane4 sz = Load<Lane4>(pz + b) - Load<Lane4>(pz + b + 2);
             const Lane4 span2 = sx * sx + sy * sy + sz * sz;
-            const Lane4 grow = Load<Lane4>(thick + b + 2) - Load<Lane4>(thick + b);
+            const Lane4 grow =
+                Load<Lane4>(thick + b + 2) * radius - Load<Lane4>(thick + b) * radius;
             const Lane4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
             const Lane4 rate =
                 span2 > 1e-12f ? grow * InverseSqrt<4>(span2 > tiny ? span2 : tiny) : zero;
@@ -181,12 +187,15 @@ struct RingFrames {
             Columns(tilt + b, f0 * rate, f1 * rate, f2 * rate);
         }
         // The rare rings with no direction (no rotation) or a vertical one (+x as right).
+        if ((rare[0] | rare[1] | rare[2] | rare[3]) == 0)
+            return;
         for (std::size_t b = 0; b < count; ++b) {
+            const glm::vec3 position(px[b + 1], py[b + 1], pz[b + 1]);
             if (!(length2[b] > 1e-10f)) {
-                Set(b, nodes[first + b], m, ringCentre, glm::vec3(0, 0, 1));
+                Set(b, position, m, ringCentre, glm::vec3(0, 0, 1));
             } else if (!(level2[b] > 1e-10f * length2[b])) {
-                const glm::vec3& d = nodes[first + b].Direction;
-                Set(b, nodes[first + b], m, ringCentre, d / std::sqrt(length2[b]));
+                const glm::vec3 d(dx[b], dy[b], dz[b]);
+                Set(b, position, m, ringCentre, d / std::sqrt(length2[b]));
             }
         }
     }
@@ -212,13 +221,13 @@ struct RingFrames {
     }
 
     // +x as the right and `f` (unit) as the forward axis; up = f x right.
-    void Set(std::size_t b, const SnakeNodeStruct& node, const glm::mat4& m,
+    void Set(std::size_t b, const glm::vec3& position, const glm::mat4& m,
              const glm::vec2& ringCentre, const glm::vec3& f) {
         const glm::vec3 r(1.0f, 0.0f, 0.0f);
         const glm::vec3 u = glm::cross(f, r);
         const float s = scale[b];
-        const glm::vec3 c = glm::vec3(m * glm::vec4(node.Position, 1.0f)) +
-                            s * (r * ringCentre.x + u * ringCentre.y);
+        const glm::vec3 c =
+            glm::vec3(m * glm::vec4(position, 1.0f)) + s * (r * ringCentre.x + u * ringCentre.y);
         Column(centre[b], c.x, c.y, c.z);
         Column(right[b], r.x, r.y, r.z);
         Column(up[b], u.x, u.y, u.z);
@@ -281,8 +290,7 @@ inline void PlaceRings(const RingInputs& in, RingOutputs& out) {
     RingFrames frames;
     for (std::size_t first = 0; first < count; first += FRAME_BATCH) {
         const std::size_t batch = std::min(FRAME_BATCH, count - first);
-        frames.Compute(in.nodes, first, batch, count, in.matrix, in.radius, in.ringCentre,
-                       in.period);
+        frames.Compute(in.nodes, first, batch, in.matrix, in.radius, in.ringCentre, in.period);
 
         for (std::size_t b = 0; b < batch; ++b) {
             const std::size_t k = first + b;

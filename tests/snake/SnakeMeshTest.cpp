@@ -172,6 +172,42 @@ TEST_F(SnakeMeshTest, RingsAreTurnedToTheNodeDirectionAndSizedByThickness) {
         ExpectNear(vertices[i], {9, 1, 9});
 }
 
+// A ring's placement depends on its own node alone, wherever the node falls among the frames
+// worked out four and sixteen at a time: a ring with no direction or a vertical one, alone among
+// ordinary ones in a later batch or at the very tail, sits as it does in a body of one.
+TEST_F(SnakeMeshTest, RareRingsArePlacedAsAloneAnywhereInTheBody) {
+    struct Case {
+        std::size_t index;
+        glm::vec3 direction;
+    };
+    const Case cases[] = {{17, {0, 0, 0}}, {35, {0, 2, 0}}, {38, {0, -1, 0}},
+                          {38, {0, 0, 0}}, {0, {0, 3, 0}},  {21, {1, 0, 1}}};
+    constexpr std::size_t kCount = 39, kRing = 9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        const glm::vec3 at(0.3f * static_cast<float>(c.index), 0.1f, 2.0f);
+        Make(8);
+        nodes.clear();
+        AddNode(at, c.direction, 0.0f, 1.3f);
+        ASSERT_TRUE(Build());
+        const std::vector<glm::vec3> alone(vertices.begin(), vertices.end());
+        release();
+
+        nodes.clear();
+        for (std::size_t k = 0; k < kCount; ++k) {
+            if (k == c.index)
+                AddNode(at, c.direction, 0.0f, 1.3f);
+            else
+                AddNode({0.3f * static_cast<float>(k), 0, 0}, {0.1f, 0, 1}, 0.0f, 1.0f);
+        }
+        ASSERT_TRUE(Build());
+        ASSERT_EQ(vertices.size(), kCount * kRing);
+        for (std::size_t i = 0; i < kRing; ++i)
+            EXPECT_EQ(vertices[c.index * kRing + i], alone[i]) << i;
+        release();
+    }
+}
+
 TEST_F(SnakeMeshTest, VerticesAreInTheRootsFrame) {
     root.SetLocalPosition({0, 0, 10});
     Make(4);

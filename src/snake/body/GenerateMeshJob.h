@@ -2,10 +2,10 @@
 // The body tube for one frame, built on a worker: one ring of r = verticesInNode + 1 points per
 // node (the last point repeats the first to close the texture seam), a triangle strip through
 // the rings and a flat cap on the tail, with its smooth normals and bounds. It reads only its own
-// copies and writes only its outputs, which keep their capacity from frame to frame. Positions,
-// normals, UVs and bounds come out of one pass over the rings: a ring's normals are its radial
-// directions, tilted along the body where the tube thickens or thins, known as soon as the ring is
-// placed; only the tail ring, which shares its points with the flat cap, sums its faces.
+// copies of the nodes and writes only its outputs, which keep their capacity from frame to frame.
+// Positions, normals, UVs and bounds come out of one pass over the rings: a ring's normals are its
+// radial directions, tilted along the body where the tube thickens or thins, known as soon as the
+// ring is placed; only the tail ring, which shares its points with the flat cap, sums its faces.
 #include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -14,12 +14,11 @@
 
 #include "platform/jobs/IJob.h"
 #include "snake/body/SnakeNode.h"
+#include "snake/body/TubeRings.h"
 
 namespace game {
 
 struct GenerateMeshJob final : platform::IJob {
-    // Value copies of the nodes, head first.
-    std::vector<SnakeNodeStruct> Nodes;
     // The builder's ring template and u coordinates, shared and read only.
     std::span<const glm::vec3> BaseNodeVertices;
     std::span<const float> UVMapX;
@@ -42,10 +41,11 @@ struct GenerateMeshJob final : platform::IJob {
     // strip counting 0 for a single ring and the cap only when r > 3.
     static std::size_t TriangleIndexCount(std::size_t nodeCount, std::size_t ringSize);
 
-    // Copies the nodes (refreshing each node's cached record) and sizes the outputs; memory
+    // Copies the nodes and sizes the outputs; memory
     // grows only past the largest body built so far.
     void SetNodes(const SnakeNodeList& nodes);
-    // Sizes the outputs for Nodes, as SetNodes does.
+    std::size_t NodeCount() const { return _nodeCount; }
+    // Sizes the outputs for the nodes set, as SetNodes does.
     void PrepareOutputs();
     // Room for a body of `nodes` nodes in every array, so building one up to that size never
     // allocates (the ring template must be set).
@@ -67,12 +67,20 @@ struct GenerateMeshJob final : platform::IJob {
         return {UVMapX[static_cast<std::size_t>(vertexNodeIndex)],
                 1.0f - nodeLength / TextureTilingPeriod};
     }
+    // GenerateVerticesAndUVs for rings too small for a block of registers, point by point.
+    void GenerateSmallRings();
     void CreateTriangles();
     // The tail ring's normals: the area-weighted sum of its strip and cap faces, normalised, as
     // a smooth recalculation from the index list gives them, so the cap keeps its rounded edge.
     void GenerateTailNormals();
 
 private:
+    // Value copies of the nodes' fields the build reads, in the columns tube::NodeColumns
+    // describes, each _nodeStride floats.
+    std::vector<float> _nodeColumns;
+    std::size_t _nodeCount = 0;
+    std::size_t _nodeStride = 0;
+    tube::NodeColumns Columns() const;
     // The template spread out to match the output floats: point i's values at 3i, 3i+1, 3i+2 in
     // each array, so a ring is a plain vector loop. Point i lies at `_ringCentre` + reach ·
     // radial, depth out of the cross-section plane; h = radial · point. Where the ring radius
@@ -81,6 +89,8 @@ private:
     // twice as fast as its sides. Rebuilt when the template changes (on the main thread, in
     // PrepareOutputs).
     void ExpandTemplate();
+    // Floats each template table runs past its ring: a register.
+    static constexpr std::size_t TABLE_PAST_RING = 4;
     std::vector<float> _radialX, _radialY, _reach, _depth, _tilt, _tiltSquared;
     glm::vec2 _ringCentre{0.0f};
     // The one reach of every point (the builder's circle), or 0 when they differ.

@@ -66,13 +66,10 @@ void SnakeMeshBuilder::BuildMesh(const SnakeNodeList& nodes) {
 
     LendTargetArrays();
     GenerateMeshJob& job = _generateMeshJob;
-    job.Nodes.resize(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i)
-        job.Nodes[i] = nodes[i]->GetStruct();
     job.WorldToLocalMatrix = _snake.WorldToLocal();
     job.DiameterMultiplier = _diameterMultiplier;
     job.TextureTilingPeriod = _textureTilingPeriod;
-    job.PrepareOutputs();
+    job.SetNodes(nodes);
     _hasJobData = true;
     // A body of a few hundred nodes builds in a few microseconds, less than waking a worker
     // and waiting for it would cost: such a build runs when it is collected, on this thread.

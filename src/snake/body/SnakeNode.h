@@ -25,21 +25,15 @@ public:
     float NodeScale = 1.0f;
     float EffectNodeScale = 1.0f;
 
-    // Refreshes the cached record and returns a copy of it.
-    SnakeNodeStruct GetStruct() {
+    // A value copy of the fields the mesh job reads.
+    SnakeNodeStruct GetStruct() const {
         SnakeNodeStruct copy;
         GetStruct(copy);
         return copy;
     }
-    // The same, written into `out` in place. Both records are filled straight from the fields:
-    // copying through a temporary costs more than the copy itself in the mesh build.
-    void GetStruct(SnakeNodeStruct& out) {
-        _struct.SetData(*this);
-        out.SetData(*this);
-    }
-
-private:
-    SnakeNodeStruct _struct;
+    // The same, written into `out` in place: copying through a temporary costs more than the
+    // copy itself in the mesh build.
+    void GetStruct(SnakeNodeStruct& out) const { out.SetData(*this); }
 };
 
 inline void SnakeNodeStruct::SetData(const SnakeNode& node) {

@@ -111,7 +111,8 @@ void QuorvixEvents::RewardedAdShowFailed(const AdError& error) {
     const int code = error.code < 0 ? 0 : error.code;
     AnalyticsParams properties = AnalyticsParams::object();
     properties[PLACEMENT] = placement;
-    properties[std::string(MediationNames::SHORT_NAME) + "_err_code"] = code;
+    // Formatted, not concatenated: g++ 12 reports a false array bound on `std::string + ""` here.
+    properties[fmt::format("{}_err_code", MediationNames::SHORT_NAME)] = code;
     SendReportEvent(REWARDED_FAIL, properties);
     Tamsoria::LogInfo(
         fmt::format("Send Event to Quorvix {}, placement: {}", REWARDED_FAIL, placement));

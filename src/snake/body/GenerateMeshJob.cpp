@@ -83,7 +83,7 @@ void GenerateMeshJob::PrepareOutputs() {
 void GenerateMeshJob::Reserve(std::size_t nodes) {
     const std::size_t r = BaseNodeVertices.size();
     const std::size_t vertexCount = nodes * r;
-    Nodes.reserve(nodes);
+    _nodeColumns.reserve(8 * (nodes + tube::NODE_PADDING));
     Vertices.reserve(vertexCount);
     UVs.reserve(vertexCount);
     Normals.reserve(vertexCount);

@@ -153,7 +153,8 @@ protected:
             EXPECT_EQ(got, want) << "box cast " << i;
             if (got && want) {
                 ++found;
-                EXPECT_NEAR(hit.distance, ref.distance, Tolerance(ref.distance)) << "box cast " << i;
+                EXPECT_NEAR(hit.distance, ref.distance, Tolerance(ref.distance))
+                    << "box cast " << i;
                 // Several colliders may overlap the box at its start; any of them is right.
                 if (ref.distance > 0.0f) {
                     EXPECT_EQ(hit.collider, refCollider) << "box cast " << i;

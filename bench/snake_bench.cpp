@@ -167,8 +167,8 @@ void BM_SnakeMeshBuiltIntoMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_SnakeMeshBuiltIntoMesh)->Apply(SizeArgs)->UseRealTime();
 
-void BM_MeshBytesMemcpy(benchmark::State& state) {
-    const std::size_t bytes = MeshBytes(static_cast<std::size_t>(state.range(0)));
+// The reference the builds are held to: a plain copy of `bytes`.
+void CopyBytes(benchmark::State& state, std::size_t bytes) {
     std::vector<unsigned char> source(bytes, 7), target(bytes);
     for (auto _ : state) {
         std::memcpy(target.data(), source.data(), bytes);
@@ -177,20 +177,17 @@ void BM_MeshBytesMemcpy(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
+
+void BM_MeshBytesMemcpy(benchmark::State& state) {
+    CopyBytes(state, MeshBytes(static_cast<std::size_t>(state.range(0))));
+}
 BENCHMARK(BM_MeshBytesMemcpy)->Apply(SizeArgs);
 
 // The vertex streams alone: what a build rewrites in a frame where the node count stays the same
 // (the index list is rewritten only when it changes).
 void BM_MeshVertexBytesMemcpy(benchmark::State& state) {
-    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * RING *
-                              (2 * sizeof(glm::vec3) + sizeof(glm::vec2));
-    std::vector<unsigned char> source(bytes, 7), target(bytes);
-    for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), bytes);
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+    CopyBytes(state, static_cast<std::size_t>(state.range(0)) * RING *
+                         (2 * sizeof(glm::vec3) + sizeof(glm::vec2)));
 }
 BENCHMARK(BM_MeshVertexBytesMemcpy)->Apply(SizeArgs);
 

@@ -5,8 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "snake/body/SnakeNodeStruct.h"
-
 namespace game {
 
 class SnakeNode {
@@ -24,25 +22,7 @@ public:
     float DistanceScale = 1.0f;
     float NodeScale = 1.0f;
     float EffectNodeScale = 1.0f;
-
-    // A value copy of the fields the mesh job reads.
-    SnakeNodeStruct GetStruct() const {
-        SnakeNodeStruct copy;
-        GetStruct(copy);
-        return copy;
-    }
-    // The same, written into `out` in place: copying through a temporary costs more than the
-    // copy itself in the mesh build.
-    void GetStruct(SnakeNodeStruct& out) const { out.SetData(*this); }
 };
-
-inline void SnakeNodeStruct::SetData(const SnakeNode& node) {
-    Position = node.Position;
-    Direction = node.Direction;
-    NodeLength = node.NodeLength;
-    NodeScale = node.NodeScale;
-    EffectNodeScale = node.EffectNodeScale;
-}
 
 // Index 0 is the head, the last element the tail.
 using SnakeNodeList = std::vector<std::shared_ptr<SnakeNode>>;

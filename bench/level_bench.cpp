@@ -11,9 +11,12 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/GameApp.h"
+#include "platform/core/Scene.h"
+#include "platform/render/RenderWorld.h"
 #include "testing/AllocationCounter.h"
 #include "testing/LevelPlay.h"
 
@@ -21,8 +24,19 @@ namespace {
 
 using testing_support::Playing;
 
-void BM_LevelRun(benchmark::State& state, const std::string& level) {
+// Starts the level again; a drawn run builds every frame's tube meshes as a drawn game does
+// (the large ones on the job workers), which is where one core and all cores can differ.
+std::unique_ptr<game::GameApp> Start(const std::string& level, bool drawn) {
     std::unique_ptr<game::GameApp> app = testing_support::StartLevel("bench-level", level);
+    if (drawn && Playing()) {
+        if (platform::Scene* scene = app->ActiveScene())
+            scene->Module<platform::RenderWorld>().SetDrawn(true);
+    }
+    return app;
+}
+
+void RunLevel(benchmark::State& state, const std::string& level, bool drawn) {
+    std::unique_ptr<game::GameApp> app = Start(level, drawn);
     if (!Playing()) {
         state.SkipWithError(("level " + level + " never reached play").c_str());
         return;
@@ -37,7 +51,7 @@ void BM_LevelRun(benchmark::State& state, const std::string& level) {
         if (!Playing()) {
             state.PauseTiming();
             app.reset();
-            app = testing_support::StartLevel("bench-level", level);
+            app = Start(level, drawn);
             state.ResumeTiming();
         }
         const long before = counter.Count();
@@ -61,6 +75,14 @@ void BM_LevelRun(benchmark::State& state, const std::string& level) {
     app.reset();
 }
 
+void BM_LevelRun(benchmark::State& state, const std::string& level) {
+    RunLevel(state, level, false);
+}
+
+void BM_LevelRunDrawn(benchmark::State& state, const std::string& level) {
+    RunLevel(state, level, true);
+}
+
 // The levels the game ships (its base and loop lists, read from the game's configuration, so a
 // new level is measured as soon as it is listed) and the crowded test level.
 std::vector<std::string> Levels() {
@@ -79,6 +101,17 @@ const bool registered = [] {
     for (const std::string& level : Levels()) {
         const std::string name = level.substr(level.rfind('/') + 1);
         benchmark::RegisterBenchmark(("BM_LevelRun/" + name).c_str(), BM_LevelRun, level)
+            ->Unit(benchmark::kMicrosecond)
+            ->MinTime(1.0)
+            ->UseRealTime()
+            ->MeasureProcessCPUTime();
+    }
+    // The same frames with the snakes' meshes built: a few levels, from few to many snakes.
+    for (const char* level : {"Levels/Base/Level05", "Levels/Loop/Loop13", "Levels/Test/Stress"}) {
+        const std::string name(
+            std::string_view(level).substr(std::string_view(level).rfind('/') + 1));
+        benchmark::RegisterBenchmark(("BM_LevelRunDrawn/" + name).c_str(), BM_LevelRunDrawn,
+                                     std::string(level))
             ->Unit(benchmark::kMicrosecond)
             ->MinTime(1.0)
             ->UseRealTime()

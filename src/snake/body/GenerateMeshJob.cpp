@@ -18,6 +18,32 @@ using tube::RingInputs;
 using tube::RingOutputs;
 using tube::Store;
 
+void PlaceRingsPlain(const RingInputs& in, RingOutputs& out) {
+    tube::PlaceRings(in, out);
+}
+
+// The same kernel in the three-operand encoding: the loop's copies between registers go and its
+// table loads fold into the arithmetic (about a tenth faster). Only the encoding differs: no fused
+// multiply-adds, so it writes the same floats as the plain one.
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+__attribute__((target("avx"))) void PlaceRingsEncoded(const RingInputs& in, RingOutputs& out) {
+    tube::PlaceRings(in, out);
+}
+
+bool CanRunEncoded() {
+    static const bool supported = __builtin_cpu_supports("avx");
+    return supported;
+}
+#else
+void PlaceRingsEncoded(const RingInputs& in, RingOutputs& out) {
+    tube::PlaceRings(in, out);
+}
+
+bool CanRunEncoded() {
+    return false;
+}
+#endif
+
 }  // namespace
 
 std::size_t GenerateMeshJob::TriangleIndexCount(std::size_t nodeCount, std::size_t ringSize) {
@@ -31,6 +57,10 @@ std::size_t GenerateMeshJob::TriangleIndexCount(std::size_t nodeCount, std::size
 
 void GenerateMeshJob::SetNodes(const SnakeNodeList& nodes) {
     const std::size_t n = nodes.size();
+    // The same count keeps the columns where they were: the lengths are compared in place, with
+    // those of the last build (nodes set and never built compare as changed).
+    bool lengthsSame = n == _nodeCount && n > 0 && !_nodesUnbuilt;
+    _nodesUnbuilt = true;
     _nodeCount = n;
     _nodeStride = n + tube::NODE_PADDING;
     _nodeColumns.resize(8 * _nodeStride);
@@ -48,8 +78,10 @@ void GenerateMeshJob::SetNodes(const SnakeNodeList& nodes) {
         dx[i] = node.Direction.x;
         dy[i] = node.Direction.y;
         dz[i] = node.Direction.z;
+        lengthsSame = lengthsSame && length[i] == node.NodeLength;
         length[i] = node.NodeLength;
     }
+    _lengthsSame = lengthsSame;
     if (n > 0) {
         for (float* column : {x, y, z, thickness}) {
             column[0] = column[1];
@@ -144,6 +176,7 @@ void GenerateMeshJob::ExpandTemplate() {
     }
     _expandedFrom = BaseNodeVertices.data();
     _expandedSize = r;
+    _uvsKept = false;
 }
 
 void GenerateMeshJob::Execute() {
@@ -166,18 +199,26 @@ void GenerateMeshJob::Dispose() {
     }
     _expandedFrom = nullptr;
     _expandedSize = 0;
-    _trianglesNodes = 0;
-    _trianglesRing = 0;
+    ForgetKeptArrays();
 }
 
 void GenerateMeshJob::GenerateVerticesAndUVs() {
     static_assert(sizeof(glm::vec3) == 3 * sizeof(float) && sizeof(glm::vec2) == 2 * sizeof(float));
     const std::size_t r = BaseNodeVertices.size();
     const std::size_t count = _nodeCount;
+    UVsWritten = false;
+    _nodesUnbuilt = false;
     if (r == 0 || count == 0) {
         BoundsMin = BoundsMax = glm::vec3(0.0f);
+        _uvsKept = false;
         return;
     }
+    // A new template forgets the kept UVs (ExpandTemplate), and so does a new node count: the
+    // lengths are then not the same.
+    const bool writeUVs = !(_uvsKept && _lengthsSame && _uvsPeriod == TextureTilingPeriod);
+    UVsWritten = writeUVs;
+    _uvsKept = true;
+    _uvsPeriod = TextureTilingPeriod;
     const RingInputs in{Columns(),
                         count,
                         3 * r,
@@ -195,17 +236,21 @@ void GenerateMeshJob::GenerateVerticesAndUVs() {
                         TextureTilingPeriod,
                         _uniformReach,
                         _ringFlat};
-    RingOutputs out{&Vertices[0].x, &Normals[0].x, &UVs[0].x, glm::vec3(0.0f), glm::vec3(0.0f)};
+    RingOutputs out{&Vertices[0].x, &Normals[0].x, writeUVs ? &UVs[0].x : nullptr, glm::vec3(0.0f),
+                    glm::vec3(0.0f)};
     if (in.floats >= tube::BLOCK) {
-        tube::PlaceRings(in, out);
+        if (Kernel == RingKernel::Best && CanRunEncoded())
+            PlaceRingsEncoded(in, out);
+        else
+            PlaceRingsPlain(in, out);
         BoundsMin = out.boundsMin;
         BoundsMax = out.boundsMax;
         return;
     }
-    GenerateSmallRings();
+    GenerateSmallRings(writeUVs);
 }
 
-void GenerateMeshJob::GenerateSmallRings() {
+void GenerateMeshJob::GenerateSmallRings(bool writeUVs) {
     // Rings of one to three points, point by point: a = right · radialX + up · radialY;
     // position = centre + scale · reach · a + forward · depth; normal = (a + tilt · h) /
     // sqrt(1 + slope² h²).
@@ -235,6 +280,8 @@ void GenerateMeshJob::GenerateSmallRings() {
                 normal[j] = (a + frames.tilt[b][i] * _tilt[j]) /
                             std::sqrt(1.0f + frames.slopeSquared[b] * _tiltSquared[j]);
             }
+            if (!writeUVs)
+                continue;
             float* uv = &UVs[0].x + k * uvFloats;
             for (std::size_t i = 0; i < uvFloats; ++i)
                 uv[i] = _uvBase[i] + _uvMask[i] * frames.along[b];

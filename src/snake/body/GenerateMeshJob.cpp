@@ -18,16 +18,23 @@ using tube::RingInputs;
 using tube::RingOutputs;
 using tube::Store;
 
+// Points in the builder's rings (16 a node and the seam's repeat): every body the game shows.
+constexpr std::size_t BUILDER_RING = 17;
+
+// The reference kernel: any ring size, the baseline encoding.
 void PlaceRingsPlain(const RingInputs& in, RingOutputs& out) {
     tube::PlaceRings(in, out);
 }
 
-// The same kernel in the three-operand encoding: the loop's copies between registers go and its
-// table loads fold into the arithmetic (about a tenth faster). Only the encoding differs: no fused
-// multiply-adds, so it writes the same floats as the plain one.
+// The builder's ring with its size fixed at compile time (no loop left in a ring), in the
+// three-operand encoding where the processor has it: the copies between registers go and the
+// table loads fold into the arithmetic. Neither changes a float: no fused multiply-adds.
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 __attribute__((target("avx"))) void PlaceRingsEncoded(const RingInputs& in, RingOutputs& out) {
-    tube::PlaceRings(in, out);
+    if (in.floats == 3 * BUILDER_RING)
+        tube::PlaceRings<BUILDER_RING>(in, out);
+    else
+        tube::PlaceRings(in, out);
 }
 
 bool CanRunEncoded() {
@@ -35,14 +42,21 @@ bool CanRunEncoded() {
     return supported;
 }
 #else
-void PlaceRingsEncoded(const RingInputs& in, RingOutputs& out) {
-    tube::PlaceRings(in, out);
-}
+void PlaceRingsEncoded(const RingInputs&, RingOutputs&) {}
 
 bool CanRunEncoded() {
     return false;
 }
 #endif
+
+void PlaceRingsBest(const RingInputs& in, RingOutputs& out) {
+    if (CanRunEncoded())
+        PlaceRingsEncoded(in, out);
+    else if (in.floats == 3 * BUILDER_RING)
+        tube::PlaceRings<BUILDER_RING>(in, out);
+    else
+        tube::PlaceRings(in, out);
+}
 
 }  // namespace
 
@@ -239,8 +253,8 @@ void GenerateMeshJob::GenerateVerticesAndUVs() {
     RingOutputs out{&Vertices[0].x, &Normals[0].x, writeUVs ? &UVs[0].x : nullptr, glm::vec3(0.0f),
                     glm::vec3(0.0f)};
     if (in.floats >= tube::BLOCK) {
-        if (Kernel == RingKernel::Best && CanRunEncoded())
-            PlaceRingsEncoded(in, out);
+        if (Kernel == RingKernel::Best)
+            PlaceRingsBest(in, out);
         else
             PlaceRingsPlain(in, out);
         BoundsMin = out.boundsMin;

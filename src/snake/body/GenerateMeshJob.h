@@ -36,8 +36,8 @@ struct GenerateMeshJob final : platform::IJob {
     // The last Execute wrote Triangles (it keeps the list when the node count and the ring are
     // the same as the build before).
     bool TrianglesWritten = false;
-    // The ring kernel Execute runs: the best this processor has, or the plain one. Every kernel
-    // writes the same floats.
+    // The ring kernel Execute runs: the fastest for this ring and processor, or the plain one
+    // that takes any ring the same way. Every kernel writes the same floats.
     enum class RingKernel { Best, Plain };
     RingKernel Kernel = RingKernel::Best;
     // The last Execute wrote UVs (it keeps them when the node count, the ring, every node's

@@ -12,6 +12,10 @@
 
 namespace game::tube {
 
+// The kernel's helpers and lambdas are inlined into each kernel that uses them, so they take on
+// its encoding.
+#define TUBE_INLINE __attribute__((always_inline))
+
 // What the ring kernel reads and writes (see TubeRings.h): the job's nodes, transform and
 // expanded template tables, and its output arrays.
 // The nodes' fields in columns, head first: node i's position at x/y/z[i + 1] and thickness
@@ -77,13 +81,13 @@ constexpr std::size_t W = 4;
 constexpr std::size_t BLOCK = 3 * W;
 
 template <class V, class T>
-inline V Load(const T* p) {
+TUBE_INLINE inline V Load(const T* p) {
     V v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 template <class V, class T>
-inline void Store(T* p, const V& v) {
+TUBE_INLINE inline void Store(T* p, const V& v) {
     std::memcpy(p, &v, sizeof v);
 }
 
@@ -91,7 +95,7 @@ inline void Store(T* p, const V& v) {
 // classic bit-level first guess refined by three Newton steps, only multiplications and
 // subtractions.
 template <int N>
-typename Vectors<N>::Float InverseSqrt(const typename Vectors<N>::Float& x) {
+TUBE_INLINE inline typename Vectors<N>::Float InverseSqrt(const typename Vectors<N>::Float& x) {
     typename Vectors<N>::Bits bits;
     std::memcpy(&bits, &x, sizeof bits);
     bits = 0x5f375a86u - (bits >> 1);
@@ -126,9 +130,9 @@ struct RingFrames {
     alignas(16) float along[FRAME_BATCH];
 
     // Nodes first .. first + count; `ringCentre` is the template's centre.
-    __attribute__((always_inline)) void Compute(const NodeColumns& nodes, std::size_t first,
-                                                std::size_t count, const glm::mat4& m, float radius,
-                                                const glm::vec2& ringCentre, float period) {
+    TUBE_INLINE void Compute(const NodeColumns& nodes, std::size_t first, std::size_t count,
+                             const glm::mat4& m, float radius, const glm::vec2& ringCentre,
+                             float period) {
         // The batch's nodes with the one ahead of the first and behind the last (each end its
         // own neighbour): entry e of px, py, pz and thick is node first + e - 1.
         const float* px = nodes.x + first;
@@ -203,7 +207,8 @@ struct RingFrames {
     }
 
     // Four rings' axes from their lanes: out[l] = (x[l], y[l], z[l], 0), a 4 × 4 transpose.
-    static void Columns(float (*out)[4], const Lane4& x, const Lane4& y, const Lane4& z) {
+    TUBE_INLINE static void Columns(float (*out)[4], const Lane4& x, const Lane4& y,
+                                    const Lane4& z) {
         const Lane4 zero{};
         const Lane4 xy01 = __builtin_shufflevector(x, y, 0, 4, 1, 5);
         const Lane4 xy23 = __builtin_shufflevector(x, y, 2, 6, 3, 7);
@@ -240,7 +245,7 @@ struct RingFrames {
 
 // The three registers of an axis (x, y, z, 0) repeated x, y, z, x, ... from lane 0 of the
 // first register on.
-inline void Spread(const float* axis, Lane out[3]) {
+TUBE_INLINE inline void Spread(const float* axis, Lane out[3]) {
     const Lane4 v = Load<Lane4>(axis);
     out[0] = __builtin_shufflevector(v, v, 0, 1, 2, 0);
     out[1] = __builtin_shufflevector(v, v, 1, 2, 0, 1);
@@ -255,10 +260,13 @@ constexpr std::size_t Lanes(std::size_t floats) {
 // Positions, normals (but the tail ring's), UVs and bounds of every ring; `in.floats`, the floats
 // of a ring, is at least BLOCK and its UV floats at least W (GenerateMeshJob takes smaller rings
 // point by point).
-__attribute__((always_inline)) inline void PlaceRings(const RingInputs& in, RingOutputs& out) {
+// RING_POINTS > 0 fixes the ring's size at compile time (in.floats must then match): the
+// builder's ring of 17 points then runs with no loop left in a ring.
+template <std::size_t RING_POINTS = 0>
+TUBE_INLINE inline void PlaceRings(const RingInputs& in, RingOutputs& out) {
     const std::size_t count = in.count;
-    const std::size_t floats = in.floats;
-    const std::size_t uvFloats = in.uvFloats;
+    const std::size_t floats = RING_POINTS > 0 ? 3 * RING_POINTS : in.floats;
+    const std::size_t uvFloats = RING_POINTS > 0 ? 2 * RING_POINTS : in.uvFloats;
     const float* __restrict radialX = in.radialX;
     const float* __restrict radialY = in.radialY;
     const float* __restrict reach = in.reach;
@@ -318,11 +326,11 @@ __attribute__((always_inline)) inline void PlaceRings(const RingInputs& in, Ring
             Spread(frames.tilt[b], t);
             const float sr = s * uniformReach;
             const float t1 = -0.5f * slopeSquared, t2 = 0.375f * slopeSquared * slopeSquared;
-            const auto placeRing = [&](auto uniform, auto depthless, auto tier) {
+            const auto placeRing = [&](auto uniform, auto depthless, auto tier) TUBE_INLINE {
                 for (std::size_t l = 0; l < 3; ++l) {
                     const Lane cl = c[l], xl = x[l], yl = y[l], zl = z[l], tl = t[l];
                     Lane low = lo[l], high = hi[l];
-                    const auto place = [&](std::size_t o) {
+                    const auto place = [&](std::size_t o) TUBE_INLINE {
                         const Lane a = xl * Load<Lane>(radialX + o) + yl * Load<Lane>(radialY + o);
                         Lane v;
                         if constexpr (decltype(uniform)::value)
@@ -356,7 +364,7 @@ __attribute__((always_inline)) inline void PlaceRings(const RingInputs& in, Ring
                     hi[l] = high;
                 }
             };
-            const auto placeTier = [&](auto uniform, auto depthless) {
+            const auto placeTier = [&](auto uniform, auto depthless) TUBE_INLINE {
                 const float steepest = 4.0f * slopeSquared;  // h is at most 2
                 if (steepest < 0.0016f)
                     placeRing(uniform, depthless, std::integral_constant<int, 0>{});
@@ -365,7 +373,7 @@ __attribute__((always_inline)) inline void PlaceRings(const RingInputs& in, Ring
                 else
                     placeRing(uniform, depthless, std::integral_constant<int, 2>{});
             };
-            const auto placeDepth = [&](auto uniform) {
+            const auto placeDepth = [&](auto uniform) TUBE_INLINE {
                 if (flat)
                     placeTier(uniform, std::true_type{});
                 else

@@ -28,13 +28,12 @@ void PlaceRingsPlain(const RingInputs& in, RingOutputs& out) {
 
 // The builder's ring with its size fixed at compile time (no loop left in a ring), in the
 // three-operand encoding where the processor has it: the copies between registers go and the
-// table loads fold into the arithmetic. Neither changes a float: no fused multiply-adds.
+// table loads fold into the arithmetic. Neither changes a float: no fused multiply-adds. Other
+// rings (none the game shows) take the plain kernel.
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
-__attribute__((target("avx"))) void PlaceRingsEncoded(const RingInputs& in, RingOutputs& out) {
-    if (in.floats == 3 * BUILDER_RING)
-        tube::PlaceRings<BUILDER_RING>(in, out);
-    else
-        tube::PlaceRings(in, out);
+__attribute__((target("avx"))) void PlaceBuilderRingsEncoded(const RingInputs& in,
+                                                             RingOutputs& out) {
+    tube::PlaceRings<BUILDER_RING>(in, out);
 }
 
 bool CanRunEncoded() {
@@ -42,7 +41,7 @@ bool CanRunEncoded() {
     return supported;
 }
 #else
-void PlaceRingsEncoded(const RingInputs&, RingOutputs&) {}
+void PlaceBuilderRingsEncoded(const RingInputs&, RingOutputs&) {}
 
 bool CanRunEncoded() {
     return false;
@@ -50,12 +49,12 @@ bool CanRunEncoded() {
 #endif
 
 void PlaceRingsBest(const RingInputs& in, RingOutputs& out) {
-    if (CanRunEncoded())
-        PlaceRingsEncoded(in, out);
-    else if (in.floats == 3 * BUILDER_RING)
-        tube::PlaceRings<BUILDER_RING>(in, out);
+    if (in.floats != 3 * BUILDER_RING)
+        PlaceRingsPlain(in, out);
+    else if (CanRunEncoded())
+        PlaceBuilderRingsEncoded(in, out);
     else
-        tube::PlaceRings(in, out);
+        tube::PlaceRings<BUILDER_RING>(in, out);
 }
 
 }  // namespace

@@ -13,8 +13,18 @@
 namespace game::tube {
 
 // The kernel's helpers and lambdas are inlined into each kernel that uses them, so they take on
-// its encoding.
+// its encoding. Sanitizer builds check the kernel, not its speed: forced there, the inlining only
+// multiplies their compile time.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TUBE_INLINE
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TUBE_INLINE
+#endif
+#endif
+#ifndef TUBE_INLINE
 #define TUBE_INLINE __attribute__((always_inline))
+#endif
 
 // What the ring kernel reads and writes (see TubeRings.h): the job's nodes, transform and
 // expanded template tables, and its output arrays.

@@ -82,7 +82,12 @@ void BM_SnakeModelSimulate(benchmark::State& state) {
 BENCHMARK(BM_SnakeModelSimulate)->Apply(SizeArgs);
 
 // One build as the job does it, on this thread: the node copies, then rings, UVs and indices.
-void BM_SnakeMeshBuild(benchmark::State& state) {
+// In steady running, as here, the node count and every node's length along the body stay the
+// same from frame to frame, so the index list and the UVs the arrays hold are kept (the upload
+// sends them from the same arrays) and only positions and normals are written; the bytes counted
+// are still the whole mesh's, to compare with BM_MeshBytesMemcpy. `rewrite` forgets what was
+// kept before every build, so each writes all of its bytes.
+void MeshBuild(benchmark::State& state, bool rewrite) {
     RunningSnake snake(static_cast<int>(state.range(0)));
     game::SnakeMeshBuilder builder(VERTICES_IN_NODE, snake.config.UVRect(), snake.config.Diameter(),
                                    snake.config.DiameterMultiplier(), snake.root);
@@ -92,6 +97,8 @@ void BM_SnakeMeshBuild(benchmark::State& state) {
     job.DiameterMultiplier = snake.config.DiameterMultiplier();
     job.TextureTilingPeriod = builder.TextureTilingPeriod();
     for (auto _ : state) {
+        if (rewrite)
+            job.ForgetKeptArrays();
         job.SetNodes(snake.model.Nodes());
         job.Execute();
         benchmark::DoNotOptimize(job.Vertices.data());
@@ -100,7 +107,16 @@ void BM_SnakeMeshBuild(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() *
                             static_cast<std::int64_t>(MeshBytes(state.range(0))));
 }
+
+void BM_SnakeMeshBuild(benchmark::State& state) {
+    MeshBuild(state, false);
+}
 BENCHMARK(BM_SnakeMeshBuild)->Apply(SizeArgs);
+
+void BM_SnakeMeshBuildRewritten(benchmark::State& state) {
+    MeshBuild(state, true);
+}
+BENCHMARK(BM_SnakeMeshBuildRewritten)->Apply(SizeArgs);
 
 // The builder's whole cycle with nothing else to do meanwhile: schedule on a worker, wait for
 // it at once, release. In a frame the wait is hidden behind the rest of the update step.
@@ -183,8 +199,8 @@ void BM_MeshBytesMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_MeshBytesMemcpy)->Apply(SizeArgs);
 
-// The vertex streams alone: what a build rewrites in a frame where the node count stays the same
-// (the index list is rewritten only when it changes).
+// The vertex streams alone (positions, normals, UVs): what a build that keeps only the index
+// list writes.
 void BM_MeshVertexBytesMemcpy(benchmark::State& state) {
     CopyBytes(state, static_cast<std::size_t>(state.range(0)) * RING *
                          (2 * sizeof(glm::vec3) + sizeof(glm::vec2)));

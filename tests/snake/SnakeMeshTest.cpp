@@ -458,6 +458,24 @@ TEST_F(SnakeMeshTest, ATargetsIndexListIsMarkedChangedOnlyWhenRewritten) {
     EXPECT_NE(other.IndexVersion(), indices);
 }
 
+// UVs kept from build to build stay with the arrays they were written into: a new target, whose
+// arrays never held them, gets them written even though the body is the same.
+TEST_F(SnakeMeshTest, ANewTargetGetsTheUVsOfAnUnchangedBody) {
+    Make(16);
+    for (int k = 0; k < 30; ++k)
+        AddNode({0, 0, -0.5f * static_cast<float>(k)}, {0, 0, 1}, 0.5f * static_cast<float>(k));
+    ASSERT_TRUE(Build());
+    const std::vector<glm::vec2> expected(uvs.begin(), uvs.end());
+    release();
+    platform::Mesh first, second;
+    for (platform::Mesh* target : {&first, &first, &second}) {
+        builder->SetTarget(target);
+        builder->BuildMesh(nodes);
+        ASSERT_TRUE(builder->CollectIntoTarget());
+        EXPECT_EQ(target->uvs, expected);
+    }
+}
+
 TEST_F(SnakeMeshTest, RingNeedsAtLeastOneVertex) {
     EXPECT_THROW(Make(0), std::invalid_argument);
 }

@@ -18,6 +18,45 @@ using tube::RingInputs;
 using tube::RingOutputs;
 using tube::Store;
 
+// Points in the builder's rings (16 a node and the seam's repeat): every body the game shows.
+constexpr std::size_t BUILDER_RING = 17;
+
+// The reference kernel: any ring size, the baseline encoding.
+void PlaceRingsPlain(const RingInputs& in, RingOutputs& out) {
+    tube::PlaceRings(in, out);
+}
+
+// The builder's ring with its size fixed at compile time (no loop left in a ring), in the
+// three-operand encoding where the processor has it: the copies between registers go and the
+// table loads fold into the arithmetic. Neither changes a float: no fused multiply-adds. Other
+// rings (none the game shows) take the plain kernel.
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+__attribute__((target("avx"))) void PlaceBuilderRingsEncoded(const RingInputs& in,
+                                                             RingOutputs& out) {
+    tube::PlaceRings<BUILDER_RING>(in, out);
+}
+
+bool CanRunEncoded() {
+    static const bool supported = __builtin_cpu_supports("avx");
+    return supported;
+}
+#else
+void PlaceBuilderRingsEncoded(const RingInputs&, RingOutputs&) {}
+
+bool CanRunEncoded() {
+    return false;
+}
+#endif
+
+void PlaceRingsBest(const RingInputs& in, RingOutputs& out) {
+    if (in.floats != 3 * BUILDER_RING)
+        PlaceRingsPlain(in, out);
+    else if (CanRunEncoded())
+        PlaceBuilderRingsEncoded(in, out);
+    else
+        tube::PlaceRings<BUILDER_RING>(in, out);
+}
+
 }  // namespace
 
 std::size_t GenerateMeshJob::TriangleIndexCount(std::size_t nodeCount, std::size_t ringSize) {
@@ -31,6 +70,10 @@ std::size_t GenerateMeshJob::TriangleIndexCount(std::size_t nodeCount, std::size
 
 void GenerateMeshJob::SetNodes(const SnakeNodeList& nodes) {
     const std::size_t n = nodes.size();
+    // The same count keeps the columns where they were: the lengths are compared in place, with
+    // those of the last build (nodes set and never built compare as changed).
+    bool lengthsSame = n == _nodeCount && n > 0 && !_nodesUnbuilt;
+    _nodesUnbuilt = true;
     _nodeCount = n;
     _nodeStride = n + tube::NODE_PADDING;
     _nodeColumns.resize(8 * _nodeStride);
@@ -48,8 +91,10 @@ void GenerateMeshJob::SetNodes(const SnakeNodeList& nodes) {
         dx[i] = node.Direction.x;
         dy[i] = node.Direction.y;
         dz[i] = node.Direction.z;
+        lengthsSame = lengthsSame && length[i] == node.NodeLength;
         length[i] = node.NodeLength;
     }
+    _lengthsSame = lengthsSame;
     if (n > 0) {
         for (float* column : {x, y, z, thickness}) {
             column[0] = column[1];
@@ -144,6 +189,7 @@ void GenerateMeshJob::ExpandTemplate() {
     }
     _expandedFrom = BaseNodeVertices.data();
     _expandedSize = r;
+    _uvsKept = false;
 }
 
 void GenerateMeshJob::Execute() {
@@ -166,18 +212,26 @@ void GenerateMeshJob::Dispose() {
     }
     _expandedFrom = nullptr;
     _expandedSize = 0;
-    _trianglesNodes = 0;
-    _trianglesRing = 0;
+    ForgetKeptArrays();
 }
 
 void GenerateMeshJob::GenerateVerticesAndUVs() {
     static_assert(sizeof(glm::vec3) == 3 * sizeof(float) && sizeof(glm::vec2) == 2 * sizeof(float));
     const std::size_t r = BaseNodeVertices.size();
     const std::size_t count = _nodeCount;
+    UVsWritten = false;
+    _nodesUnbuilt = false;
     if (r == 0 || count == 0) {
         BoundsMin = BoundsMax = glm::vec3(0.0f);
+        _uvsKept = false;
         return;
     }
+    // A new template forgets the kept UVs (ExpandTemplate), and so does a new node count: the
+    // lengths are then not the same.
+    const bool writeUVs = !(_uvsKept && _lengthsSame && _uvsPeriod == TextureTilingPeriod);
+    UVsWritten = writeUVs;
+    _uvsKept = true;
+    _uvsPeriod = TextureTilingPeriod;
     const RingInputs in{Columns(),
                         count,
                         3 * r,
@@ -195,17 +249,21 @@ void GenerateMeshJob::GenerateVerticesAndUVs() {
                         TextureTilingPeriod,
                         _uniformReach,
                         _ringFlat};
-    RingOutputs out{&Vertices[0].x, &Normals[0].x, &UVs[0].x, glm::vec3(0.0f), glm::vec3(0.0f)};
+    RingOutputs out{&Vertices[0].x, &Normals[0].x, writeUVs ? &UVs[0].x : nullptr, glm::vec3(0.0f),
+                    glm::vec3(0.0f)};
     if (in.floats >= tube::BLOCK) {
-        tube::PlaceRings(in, out);
+        if (Kernel == RingKernel::Best)
+            PlaceRingsBest(in, out);
+        else
+            PlaceRingsPlain(in, out);
         BoundsMin = out.boundsMin;
         BoundsMax = out.boundsMax;
         return;
     }
-    GenerateSmallRings();
+    GenerateSmallRings(writeUVs);
 }
 
-void GenerateMeshJob::GenerateSmallRings() {
+void GenerateMeshJob::GenerateSmallRings(bool writeUVs) {
     // Rings of one to three points, point by point: a = right · radialX + up · radialY;
     // position = centre + scale · reach · a + forward · depth; normal = (a + tilt · h) /
     // sqrt(1 + slope² h²).
@@ -235,6 +293,8 @@ void GenerateMeshJob::GenerateSmallRings() {
                 normal[j] = (a + frames.tilt[b][i] * _tilt[j]) /
                             std::sqrt(1.0f + frames.slopeSquared[b] * _tiltSquared[j]);
             }
+            if (!writeUVs)
+                continue;
             float* uv = &UVs[0].x + k * uvFloats;
             for (std::size_t i = 0; i < uvFloats; ++i)
                 uv[i] = _uvBase[i] + _uvMask[i] * frames.along[b];

@@ -36,6 +36,13 @@ struct GenerateMeshJob final : platform::IJob {
     // The last Execute wrote Triangles (it keeps the list when the node count and the ring are
     // the same as the build before).
     bool TrianglesWritten = false;
+    // The ring kernel Execute runs: the fastest for this ring and processor, or the plain one
+    // that takes any ring the same way. Every kernel writes the same floats.
+    enum class RingKernel { Best, Plain };
+    RingKernel Kernel = RingKernel::Best;
+    // The last Execute wrote UVs (it keeps them when the node count, the ring, every node's
+    // length along the body and the texture period are the same as the build before).
+    bool UVsWritten = false;
 
     // Strip and tail cap for n rings of r points: 6 × (n·r − r − 1) + 3 × (r − 3) indices, the
     // strip counting 0 for a single ring and the cap only when r > 3.
@@ -53,11 +60,12 @@ struct GenerateMeshJob final : platform::IJob {
     void Execute() override;
     // Frees every buffer.
     void Dispose();
-    // The next build rewrites the index list even if the node count and the ring are the same:
-    // Triangles was given other memory.
-    void ForgetTriangles() {
+    // The next build rewrites the index list and the UVs even if nothing they follow changed:
+    // Triangles and UVs were given other memory.
+    void ForgetKeptArrays() {
         _trianglesNodes = 0;
         _trianglesRing = 0;
+        _uvsKept = false;
     }
 
     // Positions, normals, UVs and bounds, ring by ring. The tail ring's normals are left to
@@ -67,8 +75,9 @@ struct GenerateMeshJob final : platform::IJob {
         return {UVMapX[static_cast<std::size_t>(vertexNodeIndex)],
                 1.0f - nodeLength / TextureTilingPeriod};
     }
-    // GenerateVerticesAndUVs for rings too small for a block of registers, point by point.
-    void GenerateSmallRings();
+    // GenerateVerticesAndUVs for rings too small for a block of registers, point by point;
+    // UVs only when `writeUVs`.
+    void GenerateSmallRings(bool writeUVs);
     void CreateTriangles();
     // The tail ring's normals: the area-weighted sum of its strip and cap faces, normalised, as
     // a smooth recalculation from the index list gives them, so the cap keeps its rounded edge.
@@ -99,6 +108,13 @@ private:
     // either changes and stays as it is otherwise.
     std::size_t _trianglesNodes = 0;
     std::size_t _trianglesRing = 0;
+    // The UVs follow the node count, the ring, the nodes' lengths and the period: the array
+    // holds what the last build wrote for the same of all four (the lengths compared as
+    // SetNodes copies them).
+    bool _uvsKept = false;
+    bool _lengthsSame = false;
+    bool _nodesUnbuilt = false;
+    float _uvsPeriod = 0.0f;
     // Every template point lies in the cross-section plane (the builder's always do).
     bool _ringFlat = true;
     // u and v of point i at 2i and 2i+1: (u, 0) plus (0, 1) scaled by the ring's v.

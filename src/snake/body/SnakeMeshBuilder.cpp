@@ -107,8 +107,9 @@ void SnakeMeshBuilder::SetTarget(platform::Mesh* mesh) {
     _generateMeshJobHandle.Complete();
     GiveBackTargetArrays();
     _target = mesh;
-    // The index list in the arrays the job will write is no longer the one it last wrote.
-    _generateMeshJob.ForgetTriangles();
+    // The index list and UVs in the arrays the job will write are no longer the ones it last
+    // wrote.
+    _generateMeshJob.ForgetKeptArrays();
 }
 
 void SnakeMeshBuilder::ReserveNodes(std::size_t nodes) {
@@ -153,7 +154,7 @@ bool SnakeMeshBuilder::CollectIntoTarget() {
         _hasJobData = false;
         GiveBackTargetArrays();
         _target->Clear();
-        _generateMeshJob.ForgetTriangles();
+        _generateMeshJob.ForgetKeptArrays();
         throw;
     }
     if (!_hasJobData)

@@ -12,6 +12,20 @@
 
 namespace game::tube {
 
+// The kernel's helpers and lambdas are inlined into each kernel that uses them, so they take on
+// its encoding. Sanitizer builds check the kernel, not its speed: forced there, the inlining only
+// multiplies their compile time.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TUBE_INLINE
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TUBE_INLINE
+#endif
+#endif
+#ifndef TUBE_INLINE
+#define TUBE_INLINE __attribute__((always_inline))
+#endif
+
 // What the ring kernel reads and writes (see TubeRings.h): the job's nodes, transform and
 // expanded template tables, and its output arrays.
 // The nodes' fields in columns, head first: node i's position at x/y/z[i + 1] and thickness
@@ -55,6 +69,7 @@ struct RingInputs {
 struct RingOutputs {
     float* vertices;
     float* normals;
+    // Null when the UVs the array holds are still right.
     float* uvs;
     glm::vec3 boundsMin;
     glm::vec3 boundsMax;
@@ -76,13 +91,13 @@ constexpr std::size_t W = 4;
 constexpr std::size_t BLOCK = 3 * W;
 
 template <class V, class T>
-inline V Load(const T* p) {
+TUBE_INLINE inline V Load(const T* p) {
     V v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 template <class V, class T>
-inline void Store(T* p, const V& v) {
+TUBE_INLINE inline void Store(T* p, const V& v) {
     std::memcpy(p, &v, sizeof v);
 }
 
@@ -90,7 +105,7 @@ inline void Store(T* p, const V& v) {
 // classic bit-level first guess refined by three Newton steps, only multiplications and
 // subtractions.
 template <int N>
-typename Vectors<N>::Float InverseSqrt(const typename Vectors<N>::Float& x) {
+TUBE_INLINE inline typename Vectors<N>::Float InverseSqrt(const typename Vectors<N>::Float& x) {
     typename Vectors<N>::Bits bits;
     std::memcpy(&bits, &x, sizeof bits);
     bits = 0x5f375a86u - (bits >> 1);
@@ -125,8 +140,9 @@ struct RingFrames {
     alignas(16) float along[FRAME_BATCH];
 
     // Nodes first .. first + count; `ringCentre` is the template's centre.
-    void Compute(const NodeColumns& nodes, std::size_t first, std::size_t count, const glm::mat4& m,
-                 float radius, const glm::vec2& ringCentre, float period) {
+    TUBE_INLINE void Compute(const NodeColumns& nodes, std::size_t first, std::size_t count,
+                             const glm::mat4& m, float radius, const glm::vec2& ringCentre,
+                             float period) {
         // The batch's nodes with the one ahead of the first and behind the last (each end its
         // own neighbour): entry e of px, py, pz and thick is node first + e - 1.
         const float* px = nodes.x + first;
@@ -201,7 +217,8 @@ struct RingFrames {
     }
 
     // Four rings' axes from their lanes: out[l] = (x[l], y[l], z[l], 0), a 4 × 4 transpose.
-    static void Columns(float (*out)[4], const Lane4& x, const Lane4& y, const Lane4& z) {
+    TUBE_INLINE static void Columns(float (*out)[4], const Lane4& x, const Lane4& y,
+                                    const Lane4& z) {
         const Lane4 zero{};
         const Lane4 xy01 = __builtin_shufflevector(x, y, 0, 4, 1, 5);
         const Lane4 xy23 = __builtin_shufflevector(x, y, 2, 6, 3, 7);
@@ -238,7 +255,7 @@ struct RingFrames {
 
 // The three registers of an axis (x, y, z, 0) repeated x, y, z, x, ... from lane 0 of the
 // first register on.
-inline void Spread(const float* axis, Lane out[3]) {
+TUBE_INLINE inline void Spread(const float* axis, Lane out[3]) {
     const Lane4 v = Load<Lane4>(axis);
     out[0] = __builtin_shufflevector(v, v, 0, 1, 2, 0);
     out[1] = __builtin_shufflevector(v, v, 1, 2, 0, 1);
@@ -253,10 +270,13 @@ constexpr std::size_t Lanes(std::size_t floats) {
 // Positions, normals (but the tail ring's), UVs and bounds of every ring; `in.floats`, the floats
 // of a ring, is at least BLOCK and its UV floats at least W (GenerateMeshJob takes smaller rings
 // point by point).
-inline void PlaceRings(const RingInputs& in, RingOutputs& out) {
+// RING_POINTS > 0 fixes the ring's size at compile time (in.floats must then match): the
+// builder's ring of 17 points then runs with no loop left in a ring.
+template <std::size_t RING_POINTS = 0>
+TUBE_INLINE inline void PlaceRings(const RingInputs& in, RingOutputs& out) {
     const std::size_t count = in.count;
-    const std::size_t floats = in.floats;
-    const std::size_t uvFloats = in.uvFloats;
+    const std::size_t floats = RING_POINTS > 0 ? 3 * RING_POINTS : in.floats;
+    const std::size_t uvFloats = RING_POINTS > 0 ? 2 * RING_POINTS : in.uvFloats;
     const float* __restrict radialX = in.radialX;
     const float* __restrict radialY = in.radialY;
     const float* __restrict reach = in.reach;
@@ -301,92 +321,81 @@ inline void PlaceRings(const RingInputs& in, RingOutputs& out) {
             const float slopeSquared = frames.slopeSquared[b];
             float* ring = vertexOut + k * floats;
             float* normal = normalOut + k * floats;
+            // The ring goes lane phase by lane phase: lane l of every block starts at float
+            // BLOCK·j + W·l and holds the same axes, so a phase needs one register of each axis
+            // and of the bounds, and the whole phase stays in registers. The ring's variant is
+            // picked once: a template whose points all lie at one distance from its centre
+            // (the builder's circle) scales them in the ring's factor, and 1 / sqrt(1 + t),
+            // t = slope² h², is 1 - t/2 (to 1e-6 while t < 0.0016), 1 - t/2 + 3t²/8 (to 4e-7
+            // while t < 0.01) or worked out in full for the rare steep ring.
             Lane c[3], x[3], y[3], z[3], t[3];
             Spread(frames.centre[b], c);
             Spread(frames.right[b], x);
             Spread(frames.up[b], y);
             Spread(frames.forward[b], z);
             Spread(frames.tilt[b], t);
-            // Lane l of a block starting at float o (a multiple of 3). The ring's variant is
-            // picked once: a template whose points all lie at one distance from its centre
-            // (the builder's circle) scales them in the ring's factor, and 1 / sqrt(1 + t),
-            // t = slope² h², is 1 - t/2 (to 1e-6 while t < 0.0016), 1 - t/2 + 3t²/8 (to 4e-7
-            // while t < 0.01) or worked out in full for the rare steep ring.
             const float sr = s * uniformReach;
             const float t1 = -0.5f * slopeSquared, t2 = 0.375f * slopeSquared * slopeSquared;
-            const auto place = [&](auto uniform, auto tier, std::size_t o, int l) {
-                const Lane a = x[l] * Load<Lane>(radialX + o) + y[l] * Load<Lane>(radialY + o);
-                Lane v;
-                if constexpr (decltype(uniform)::value)
-                    v = c[l] + sr * a;
-                else
-                    v = c[l] + (s * Load<Lane>(reach + o)) * a;
-                if (!flat)
-                    v += z[l] * Load<Lane>(depth + o);
-                Store(ring + o, v);
-                const Lane h2 = Load<Lane>(tiltSquared + o);
-                Lane w;
-                if constexpr (decltype(tier)::value == 0)
-                    w = 1.0f + t1 * h2;
-                else if constexpr (decltype(tier)::value == 1)
-                    w = 1.0f + h2 * (t1 + t2 * h2);
-                else
-                    w = InverseSqrt<4>(1.0f + slopeSquared * h2);
-                Store(normal + o, (a + t[l] * Load<Lane>(tiltTable + o)) * w);
-            };
-            const auto placeRing = [&](auto uniform, auto tier) {
-                for (std::size_t j = 0; j < whole; j += BLOCK) {
-                    for (int l = 0; l < 3; ++l)
-                        place(uniform, tier, j + W * static_cast<std::size_t>(l), l);
+            const auto placeRing = [&](auto uniform, auto depthless, auto tier) TUBE_INLINE {
+                for (std::size_t l = 0; l < 3; ++l) {
+                    const Lane cl = c[l], xl = x[l], yl = y[l], zl = z[l], tl = t[l];
+                    Lane low = lo[l], high = hi[l];
+                    const auto place = [&](std::size_t o) TUBE_INLINE {
+                        const Lane a = xl * Load<Lane>(radialX + o) + yl * Load<Lane>(radialY + o);
+                        Lane v;
+                        if constexpr (decltype(uniform)::value)
+                            v = cl + sr * a;
+                        else
+                            v = cl + (s * Load<Lane>(reach + o)) * a;
+                        if constexpr (!decltype(depthless)::value)
+                            v += zl * Load<Lane>(depth + o);
+                        Store(ring + o, v);
+                        low = v < low ? v : low;
+                        high = v > high ? v : high;
+                        const Lane h2 = Load<Lane>(tiltSquared + o);
+                        Lane w;
+                        if constexpr (decltype(tier)::value == 0)
+                            w = 1.0f + t1 * h2;
+                        else if constexpr (decltype(tier)::value == 1)
+                            w = 1.0f + h2 * (t1 + t2 * h2);
+                        else
+                            w = InverseSqrt<4>(1.0f + slopeSquared * h2);
+                        Store(normal + o, (a + tl * Load<Lane>(tiltTable + o)) * w);
+                    };
+                    for (std::size_t j = W * l; j < whole; j += BLOCK)
+                        place(j);
+                    if (!lastRing) {
+                        if (l < restLanes)
+                            place(whole + W * l);
+                    } else if (whole < floats) {
+                        place(lastBlock + W * l);
+                    }
+                    lo[l] = low;
+                    hi[l] = high;
                 }
-                if (!lastRing) {
-                    for (std::size_t l = 0; l < restLanes; ++l)
-                        place(uniform, tier, whole + W * l, static_cast<int>(l));
-                } else if (whole < floats) {
-                    for (int l = 0; l < 3; ++l)
-                        place(uniform, tier, lastBlock + W * static_cast<std::size_t>(l), l);
-                }
             };
-            const auto placeTier = [&](auto uniform) {
+            const auto placeTier = [&](auto uniform, auto depthless) TUBE_INLINE {
                 const float steepest = 4.0f * slopeSquared;  // h is at most 2
                 if (steepest < 0.0016f)
-                    placeRing(uniform, std::integral_constant<int, 0>{});
+                    placeRing(uniform, depthless, std::integral_constant<int, 0>{});
                 else if (steepest < 0.01f)
-                    placeRing(uniform, std::integral_constant<int, 1>{});
+                    placeRing(uniform, depthless, std::integral_constant<int, 1>{});
                 else
-                    placeRing(uniform, std::integral_constant<int, 2>{});
+                    placeRing(uniform, depthless, std::integral_constant<int, 2>{});
+            };
+            const auto placeDepth = [&](auto uniform) TUBE_INLINE {
+                if (flat)
+                    placeTier(uniform, std::true_type{});
+                else
+                    placeTier(uniform, std::false_type{});
             };
             if (uniformReach > 0.0f)
-                placeTier(std::true_type{});
+                placeDepth(std::true_type{});
             else
-                placeTier(std::false_type{});
-            // The ring's bounds from the ring just written, still in the cache, in registers of
-            // their own (in the loop above they would hold registers that its own values need),
-            // then merged into the body's.
-            Lane ringLo[3], ringHi[3];
-            for (int l = 0; l < 3; ++l)
-                ringLo[l] = ringHi[l] = Load<Lane>(ring + W * static_cast<std::size_t>(l));
-            const auto bound = [&](std::size_t o, int l) {
-                const Lane v = Load<Lane>(ring + o);
-                ringLo[l] = v < ringLo[l] ? v : ringLo[l];
-                ringHi[l] = v > ringHi[l] ? v : ringHi[l];
-            };
-            for (std::size_t j = BLOCK; j < whole; j += BLOCK) {
-                for (int l = 0; l < 3; ++l)
-                    bound(j + W * static_cast<std::size_t>(l), l);
-            }
-            if (!lastRing) {
-                for (std::size_t l = 0; l < restLanes; ++l)
-                    bound(whole + W * l, static_cast<int>(l));
-            } else if (whole < floats) {
-                for (int l = 0; l < 3; ++l)
-                    bound(lastBlock + W * static_cast<std::size_t>(l), l);
-            }
-            for (int l = 0; l < 3; ++l) {
-                lo[l] = ringLo[l] < lo[l] ? ringLo[l] : lo[l];
-                hi[l] = ringHi[l] > hi[l] ? ringHi[l] : hi[l];
-            }
+                placeDepth(std::false_type{});
 
+            if (uvOut == nullptr)
+                continue;
             // (u, v): v = 1 - L / period, so the texture runs once through every period of length;
             // the v lanes of the template's UVs are 0.
             Lane along{};

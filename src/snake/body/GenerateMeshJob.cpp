@@ -133,6 +133,10 @@ void GenerateMeshJob::Reserve(std::size_t nodes) {
     UVs.reserve(vertexCount);
     Normals.reserve(vertexCount);
     Triangles.reserve(TriangleIndexCount(nodes, r));
+    // The ring's tables are made here too, with the snake, rather than on its first build: a
+    // snake first drawn in a frame of play allocates nothing then.
+    if (r > 0 && (_expandedFrom != BaseNodeVertices.data() || _expandedSize != r))
+        ExpandTemplate();
 }
 
 void GenerateMeshJob::ExpandTemplate() {

@@ -88,6 +88,10 @@ void GenerateMeshJob::Reserve(std::size_t nodes) {
     UVs.reserve(vertexCount);
     Normals.reserve(vertexCount);
     Triangles.reserve(TriangleIndexCount(nodes, r));
+    // The ring's tables too: the first build (which, headless, may be a cut's in play) finds
+    // them made.
+    if (_expandedFrom != BaseNodeVertices.data() || _expandedSize != r)
+        ExpandTemplate();
 }
 
 void GenerateMeshJob::ExpandTemplate() {

@@ -10,6 +10,7 @@
 #include "level/CollisionHandler.h"
 #include "level/Damager.h"
 #include "level/Food.h"
+#include "level/LevelController.h"
 #include "level/Vfx.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
@@ -59,6 +60,17 @@ T& RequireComponent(platform::Node& snake, const char* what) {
     return *component;
 }
 
+// A snake in a level gets spares for the pieces its cuts leave, one for each blade of the
+// level; one outside a level (a preview, a test's bare scene) leaves new pieces.
+void PrepareCuts(SnakeView& view, const platform::Node& snake) {
+    const auto* level = snake.GetComponentInParent<LevelController>();
+    if (!level)
+        return;
+    std::vector<Damager*> blades;
+    level->GetNode().GetComponentsInChildren(blades, true);
+    view.PrepareCuts(static_cast<int>(blades.size()));
+}
+
 }  // namespace
 
 SnakeControllerBase::SnakeControllerBase(const MovementConfig& movementConfig,
@@ -104,6 +116,7 @@ void SnakeControllerBase::Init() {
     SubscribeToEvents();
     _model->Initialize();
     _view->Initialize();
+    PrepareCuts(*_view, _snake);
     _level->Initialize(_snakeConfig.DefaultLevel());
     _triggers->Initialize();
 }

@@ -23,6 +23,7 @@
 #include "snake/body/SnakeLevel.h"
 #include "snake/body/SnakeModel.h"
 #include "snake/body/SnakePhysics.h"
+#include "snake/body/SnakeSlicedPart.h"
 #include "snake/body/SnakeView.h"
 #include "snake/control/EatEnemySnakeHandler.h"
 #include "snake/control/ISnakeInputHandler.h"
@@ -61,13 +62,17 @@ T& RequireComponent(platform::Node& snake, const char* what) {
 }
 
 // A snake in a level gets spares for the pieces its cuts leave, one for each blade of the
-// level; one outside a level (a preview, a test's bare scene) leaves new pieces.
+// level; one outside a level (a preview, a test's bare scene) leaves new pieces. The blades
+// are counted (a walk of the whole level) only for the first snake under its parent: the
+// others find the spares there and add their one.
 void PrepareCuts(SnakeView& view, const platform::Node& snake) {
     const auto* level = snake.GetComponentInParent<LevelController>();
-    if (!level)
+    const platform::Node* parent = snake.Parent();
+    if (!level || !parent)
         return;
     std::vector<Damager*> blades;
-    level->GetNode().GetComponentsInChildren(blades, true);
+    if (SnakeSlicedPart::SpareCount(*parent) == 0)
+        level->GetNode().GetComponentsInChildren(blades, true);
     view.PrepareCuts(static_cast<int>(blades.size()));
 }
 

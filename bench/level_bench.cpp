@@ -7,12 +7,9 @@
 // loads. A level that ends (won or lost) is started again outside the timing.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/GameApp.h"
 #include "platform/core/Scene.h"
@@ -83,22 +80,8 @@ void BM_LevelRunDrawn(benchmark::State& state, const std::string& level) {
     RunLevel(state, level, true);
 }
 
-// The levels the game ships (its base and loop lists, read from the game's configuration, so a
-// new level is measured as soon as it is listed) and the crowded test level.
-std::vector<std::string> Levels() {
-    std::ifstream in(std::string(COILRUN_ASSET_DIR) + "/Configs/GameConfig.json");
-    const nlohmann::json config = nlohmann::json::parse(in);
-    std::vector<std::string> levels;
-    for (const char* list : {"BaseLevels", "LoopLevels"}) {
-        for (const auto& level : config.at(list).at("_levels"))
-            levels.push_back(level.get<std::string>());
-    }
-    levels.push_back("Levels/Test/Stress");
-    return levels;
-}
-
 const bool registered = [] {
-    for (const std::string& level : Levels()) {
+    for (const std::string& level : testing_support::ShippedLevelsAndStress()) {
         const std::string name = level.substr(level.rfind('/') + 1);
         benchmark::RegisterBenchmark(("BM_LevelRun/" + name).c_str(), BM_LevelRun, level)
             ->Unit(benchmark::kMicrosecond)

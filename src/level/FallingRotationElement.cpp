@@ -36,15 +36,17 @@ void FallingRotationElement::Reflect(platform::FieldVisitor& v) {
 }
 
 std::shared_ptr<ISnakeMovement> FallingRotationElement::GetMovement(const glm::vec3& position) {
-    _rotationMovement = CreateMovement(position);
+    std::shared_ptr<ISnakeMovement> movement = CreateMovement(position);
+    _followsSpiral = true;
     BeginTilt();
-    return _rotationMovement;
+    return movement;
 }
 
 void FallingRotationElement::Update() {
-    if (!_isActive || !_rotationMovement)
+    const RotationMovement* spiral = Movement();
+    if (!_isActive || !spiral)
         return;
-    const float progress = platform::Clamp01(_rotationMovement->Progress());
+    const float progress = platform::Clamp01(spiral->Progress());
     if (progress == _appliedProgress)
         return;
     SetTiltProgress(progress);

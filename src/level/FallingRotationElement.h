@@ -2,7 +2,8 @@
 // A pipe that tilts over while the snake spirals through it: from the rotation it had when the
 // spiral began to the one that turns its up axis onto _endValue's forward axis, following the
 // spiral's progress every frame. A spiral begun later (another snake) starts the tilt again
-// from wherever the pipe then stands.
+// from wherever the pipe then stands. The spiral followed is the one the pipe handed out last,
+// which the pipe owns (see RotationElement), so it is there for as long as the pipe is.
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 
@@ -32,13 +33,16 @@ public:
     // The base's spiral, which this pipe then follows.
     std::shared_ptr<ISnakeMovement> GetMovement(const glm::vec3& position) override;
     // The spiral being followed, or null before the first.
-    const RotationMovement* Movement() const { return _rotationMovement.get(); }
+    const RotationMovement* Movement() const {
+        return _followsSpiral ? OwnMovement().get() : nullptr;
+    }
 
     void Update() override;
     void Reflect(platform::FieldVisitor& v) override;
 
 private:
-    std::shared_ptr<RotationMovement> _rotationMovement;
+    // A spiral was handed out: the pipe follows the one it handed out last.
+    bool _followsSpiral = false;
     bool _isActive = false;
     glm::quat _targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat _startRotation{1.0f, 0.0f, 0.0f, 0.0f};

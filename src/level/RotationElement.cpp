@@ -9,6 +9,22 @@
 
 namespace game {
 
+RotationElement::RotationElement(const RotationElement& other)
+    : ComponentT(other),
+      _mainPoint(other._mainPoint),
+      _exitPoint(other._exitPoint),
+      _radius(other._radius),
+      _forwardSpeed(other._forwardSpeed),
+      _rotationSpeed(other._rotationSpeed),
+      _length(other._length) {}
+
+RotationElement::~RotationElement() = default;
+
+void RotationElement::Awake() {
+    if (!_movement)
+        _movement = std::make_shared<RotationMovement>();
+}
+
 void RotationElement::Reflect(platform::FieldVisitor& v) {
     v("_mainPoint", _mainPoint);
     v("_exitPoint", _exitPoint);
@@ -24,7 +40,8 @@ glm::vec3 RotationElement::Axis() const {
     return platform::Normalize(_exitPoint->Position() - _mainPoint->Position());
 }
 
-std::shared_ptr<RotationMovement> RotationElement::CreateMovement(const glm::vec3& position) const {
+const std::shared_ptr<RotationMovement>& RotationElement::CreateMovement(
+    const glm::vec3& position) {
     auto missing = [this](const char* field) {
         return platform::NullReferenceError(
             fmt::format("{}: RotationElement field \"{}\" is not set", GetNode().Path(), field));
@@ -33,8 +50,14 @@ std::shared_ptr<RotationMovement> RotationElement::CreateMovement(const glm::vec
         throw missing("_mainPoint");
     if (!_exitPoint)
         throw missing("_exitPoint");
-    return std::make_shared<RotationMovement>(position, *_mainPoint, *_exitPoint, _radius,
-                                              _forwardSpeed, _rotationSpeed, _length);
+    if (_movement && _movement.use_count() == 1) {
+        _movement->Restart(position, *_mainPoint, *_exitPoint, _radius, _forwardSpeed,
+                           _rotationSpeed, _length);
+    } else {
+        _movement = std::make_shared<RotationMovement>(position, *_mainPoint, *_exitPoint, _radius,
+                                                       _forwardSpeed, _rotationSpeed, _length);
+    }
+    return _movement;
 }
 
 std::shared_ptr<ISnakeMovement> RotationElement::GetMovement(const glm::vec3& position) {

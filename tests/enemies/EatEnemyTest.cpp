@@ -5,14 +5,18 @@
 #include "EnemyWorld.h"
 #include "framework/GameBootstrapper.h"
 #include "framework/IService.h"
+#include "snake/body/SnakeModel.h"
 #include "snake/body/SnakePhysics.h"
+#include "snake/body/SwallowScaleEffect.h"
 #include "snake/control/EatEnemySnakeBehaviour.h"
+#include "snake/control/EatEnemySnakeHandler.h"
 #include "snake/control/EnemiesService.h"
 #include "snake/control/EnemySnakeTrigger.h"
 #include "snake/control/SnakeFoodTrigger.h"
 #include "snake/control/SnakeTriggers.h"
 #include "snake/control/SuctionSnakeBehaviour.h"
 #include "snake/movement/SnakeMovement.h"
+#include "snake/movement/SuctionSnakeMovement.h"
 
 using namespace game;
 using testing_support::EnemyPlacement;
@@ -175,6 +179,44 @@ INSTANTIATE_TEST_SUITE_P(Bites, EatBehaviour,
                                            EatCase{"LevelOneKilledByTheBite", 1, true, 1},
                                            EatCase{"LevelOneWhole", 1, false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The eater keeps a few bulges and suctions for its meals; more meals under way at once than
+// it keeps must each still get their own, and a bulge still travelling is never restarted.
+TEST(EatBehaviour, MealsUnderWayAtOnceEachHaveTheirOwnBulgeAndSuction) {
+    MenuSnake game(kLevel);
+    SnakePlayerController& player = *game.Controller();
+    player.Level().ChangeSnakeLevel(false, 8 - player.Level().CurrentSnakeLevel(), false);
+    testing_support::AnnouncePlayerLevel(player.Level().CurrentSnakeLevel());
+    constexpr int meals = static_cast<int>(EatEnemySnakeHandler::MEALS_MADE_UP_FRONT) + 1;
+    std::vector<SnakeEnemy*> enemies;
+    for (int i = 0; i < meals; ++i)
+        enemies.push_back(&PlaceEnemy(game, {2, {i % 2 == 0 ? -1.5f : 1.5f, 0, 40.0f + 12 * i}}));
+    game.Frames(1);
+    SnakeTriggers& hub = *game.Root()->GetComponent<SnakeTriggers>();
+    std::vector<const INodesScaleEffect*> bulges;
+    std::vector<const ISnakeMovement*> suctions;
+    float firstStart = 0.0f;
+    for (SnakeEnemy* enemy : enemies) {
+        ASSERT_FALSE(enemy->IsTooBig());
+        hub.OnSnakeEnemy.Invoke(enemy, NodeCount(*enemy->Controller()) - 1);
+        const ISnakeMovement* suction = enemy->Controller()->Movement().MovementModifier();
+        ASSERT_NE(dynamic_cast<const SuctionSnakeMovement*>(suction), nullptr);
+        EXPECT_EQ(&dynamic_cast<const SuctionSnakeMovement*>(suction)->Target(), game.Root());
+        suctions.push_back(suction);
+        bulges.push_back(player.Model().NodeScaleEffects().back().get());
+        ASSERT_NE(dynamic_cast<const SwallowScaleEffect*>(bulges.back()), nullptr);
+        if (bulges.size() == 1)
+            firstStart = bulges.front()->Position();
+        game.Frames(2);
+    }
+    for (int i = 0; i < meals; ++i) {
+        for (int j = 0; j < i; ++j) {
+            EXPECT_NE(bulges[i], bulges[j]) << "meals " << j << " and " << i;
+            EXPECT_NE(suctions[i], suctions[j]) << "meals " << j << " and " << i;
+        }
+    }
+    EXPECT_GT(bulges.front()->Position(), firstStart) << "the first bulge travelled on";
+}
 
 TEST(EatBehaviour, AnEnemyControllerCannotEat) {
     MenuSnake game(kLevel);

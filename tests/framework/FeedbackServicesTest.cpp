@@ -8,6 +8,7 @@
 #include "framework/GameBootstrapper.h"
 #include "framework/GameHost.h"
 #include "framework/GameSettingsManager.h"
+#include "framework/ResourcesService.h"
 #include "framework/ServicesHub.h"
 #include "framework/VfxEffectsService.h"
 #include "framework/VibrationService.h"
@@ -59,6 +60,16 @@ protected:
     }
     VfxEffectsService& effects() {
         return GameBootstrapper::Instance()->Services().Resolve<VfxEffectsService>();
+    }
+    // The hit effect's instances made up front, as the shipped effects table sets them.
+    std::size_t HitPrewarm() {
+        const auto* hit = GameBootstrapper::Instance()
+                              ->Services()
+                              .Resolve<ResourcesService>()
+                              .EffectsConfig()
+                              .Item(Effects::HIT);
+        EXPECT_NE(hit, nullptr);
+        return hit ? static_cast<std::size_t>(hit->prewarm) : 0;
     }
 
     std::unique_ptr<GameApp> app;
@@ -120,10 +131,11 @@ TEST_F(FeedbackServices, ContinuousPulsesKeepTheIntervalAndASecondTrainReplacesT
     EXPECT_LE(haptics.played.size(), 2u) << "the 0.05 s Gates train fits one pulse";
 }
 
-// The hit effect is made up front (Configs/EffectsConfig: prewarm 12 of "hit"); showings beyond
-// the pool grow it by one instance each, and finished instances are taken again.
+// The hit effect is made up front (Configs/EffectsConfig: the prewarm of "hit"); showings
+// beyond the pool grow it by one instance each, and finished instances are taken again.
 TEST_F(FeedbackServices, PooledEffectsAreReusedOnceFinished) {
-    const std::size_t prewarm = 12;
+    const std::size_t prewarm = HitPrewarm();
+    ASSERT_GT(prewarm, 0u);
     ASSERT_EQ(effects().PooledCount(Effects::HIT), prewarm);
     std::vector<platform::Node*> first;
     for (std::size_t i = 0; i < prewarm + 1; ++i) {
@@ -191,7 +203,8 @@ TEST_F(FeedbackServices, TheHitEffectPlaysWhenSwitchedOnAndReturnsToThePool) {
     for (int i = 0; i < 50; ++i)
         app->Frame(0.0f);
     EXPECT_TRUE(vfx.GetNode().ActiveSelf()) << "the first showing's end does not cut it short";
-    EXPECT_EQ(effects().PooledCount(Effects::HIT), 12u) << "the pool made up front did not grow";
+    EXPECT_EQ(effects().PooledCount(Effects::HIT), HitPrewarm())
+        << "the pool made up front did not grow";
 }
 
 TEST_F(FeedbackServices, UnknownEffectKeyIsReported) {

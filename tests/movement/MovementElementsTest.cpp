@@ -115,6 +115,46 @@ TEST_F(PropsScene, APipeHandsOutItsSpiralForTheSnakesPosition) {
     EXPECT_LE(glm::distance(snake, glm::vec3(0, 0, 15)), 0.05f);
 }
 
+TEST_F(PropsScene, APipeRestartsItsSpiralOnceNoSnakeHoldsItAndItRunsAsANewOne) {
+    auto* pipe = AddPipe<game::RotationElement>("Pipe");
+    auto* fresh = AddPipe<game::RotationElement>("Fresh");
+    const glm::vec3 entering{1.5f, 0.4f, 0};
+    // A spiral run to its end, its listener still subscribed, then let go of.
+    std::shared_ptr<ISnakeMovement> first = pipe->GetMovement({-1.0f, 0.4f, 0});
+    first->SetConfig(config);
+    int stale = 0;
+    first->OnComplete.Subscribe([&] { ++stale; });
+    snake = {-1.0f, 0.4f, 0};
+    for (int frame = 0; frame < 600 && stale == 0; ++frame)
+        Drive(*first);
+    ASSERT_EQ(stale, 1);
+    const ISnakeMovement* used = first.get();
+    first.reset();
+
+    std::shared_ptr<ISnakeMovement> again = pipe->GetMovement(entering);
+    std::shared_ptr<ISnakeMovement> other = fresh->GetMovement(entering);
+    EXPECT_EQ(again.get(), used) << "the pipe's own spiral, restarted";
+    EXPECT_NE(pipe->GetMovement(entering), again) << "a new one while a snake is on it";
+    for (const auto& m : {again, other}) {
+        m->SetConfig(config);
+        static_cast<game::RotationMovement&>(*m).Initialize(0.25f);
+    }
+    int completions = 0;
+    again->OnComplete.Subscribe([&] { ++completions; });
+    glm::vec3 a = entering, b = entering;
+    for (int frame = 0; frame < 600 && completions == 0; ++frame) {
+        again->Position = a;
+        other->Position = b;
+        const glm::vec3 stepA = again->GetMovementVector(STEP, {});
+        const glm::vec3 stepB = other->GetMovementVector(STEP, {});
+        ASSERT_EQ(stepA, stepB) << "frame " << frame;
+        a += stepA;
+        b += stepB;
+    }
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(stale, 1) << "the first snake's listener went with its spiral";
+}
+
 TEST_F(PropsScene, APipeMissingAPointIsReportedWithItsNodeAndField) {
     struct Case {
         const char* field;

@@ -2,15 +2,19 @@
 // update step; cuts leave the tail behind as a separate piece built from the same mesh.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "SnakeViewFixture.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "snake/body/GenerateMeshJob.h"
+#include "snake/body/SnakeSlicedPart.h"
 #include "snake/body/SnakeView.h"
 
 namespace snakeview_tests {
 namespace {
 
+using game::SnakeSlicedPart;
 using game::SnakeView;
 
 constexpr int kNodes = 20;
@@ -187,6 +191,87 @@ TEST_F(BodyMeshTest, APieceStaysWhereItWasCutWhileTheSnakeMovesOn) {
 TEST_F(BodyMeshTest, BeforeAnyUploadACutLeavesNothing) {
     EXPECT_EQ(view->Slice(nodes, 5), nullptr);
     EXPECT_EQ(PiecesUnderLevel(), 0u);
+}
+
+// --- spares made before play ---
+
+TEST_F(BodyMeshTest, ACutTakesASpareAndLeavesThePieceANewObjectWould) {
+    view->PrepareCuts(2);
+    view->PrepareCuts(2);
+    ASSERT_EQ(SnakeSlicedPart::SpareCount(*level), 3) << "one a blade and one for the snake, once";
+    EXPECT_EQ(PiecesUnderLevel(), 0u) << "a spare is no piece until a cut takes it";
+    const std::size_t children = level->ChildCount();
+    BuildAndUpload();
+    const std::shared_ptr<platform::Mesh> fresh = view->GetMeshPart(5, kNodes - 5);
+
+    platform::Node* piece = view->Slice(nodes, 5);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(level->ChildCount(), children) << "the piece is a spare";
+    EXPECT_EQ(SnakeSlicedPart::SpareCount(*level), 2);
+    EXPECT_EQ(piece->Name(), SnakeView::SLICED_PART_NAME);
+    EXPECT_TRUE(piece->ActiveInHierarchy());
+    EXPECT_EQ(piece->Parent(), level);
+    EXPECT_EQ(piece->Position(), snake->Position());
+    EXPECT_EQ(piece->Rotation(), glm::quat(1, 0, 0, 0));
+    const platform::Mesh& part = *piece->GetComponent<platform::MeshFilter>()->GetMesh();
+    EXPECT_EQ(part.positions, fresh->positions);
+    EXPECT_EQ(part.uvs, fresh->uvs);
+    EXPECT_EQ(part.normals, fresh->normals);
+    EXPECT_EQ(part.Indices(0), fresh->Indices(0));
+    EXPECT_EQ(part.GetBounds().min, fresh->GetBounds().min);
+    EXPECT_EQ(part.GetBounds().max, fresh->GetBounds().max);
+    EXPECT_EQ(piece->GetComponent<platform::MeshRenderer>()->SharedMaterials(),
+              bodyRenderer->SharedMaterials());
+}
+
+TEST_F(BodyMeshTest, EveryCutLeavesAPieceOfItsOwnAndANewOneOnceTheSparesAreTaken) {
+    view->PrepareCuts(1);  // two spares
+    BuildAndUpload();
+    const std::size_t children = level->ChildCount();
+    std::vector<platform::Node*> pieces;
+    for (int cut = 0; cut < 3; ++cut) {
+        SCOPED_TRACE(cut);
+        platform::Node* piece = view->Slice(nodes, kNodes - 4 - cut);
+        ASSERT_NE(piece, nullptr);
+        for (platform::Node* earlier : pieces) {
+            ASSERT_NE(piece, earlier);
+            ASSERT_NE(piece->GetComponent<platform::MeshFilter>()->GetMesh(),
+                      earlier->GetComponent<platform::MeshFilter>()->GetMesh());
+        }
+        pieces.push_back(piece);
+    }
+    EXPECT_EQ(level->ChildCount(), children + 1) << "only the third cut made an object";
+    EXPECT_EQ(PiecesUnderLevel(), 3u);
+    for (int cut = 0; cut < 3; ++cut) {
+        EXPECT_EQ(pieces[cut]->GetComponent<platform::MeshFilter>()->GetMesh()->positions.size(),
+                  static_cast<std::size_t>((4 + cut) * kRing))
+            << "piece " << cut << " keeps its own rings";
+    }
+}
+
+TEST_F(BodyMeshTest, ASpareHoldsTheLongestBodyInTheMemoryItWasMadeWith) {
+    view->PrepareCuts(0);
+    platform::Node* spare = nullptr;
+    for (std::size_t i = 0; i < level->ChildCount() && !spare; ++i) {
+        if (level->Child(i)->Name() == SnakeSlicedPart::SPARE_NAME)
+            spare = level->Child(i);
+    }
+    ASSERT_NE(spare, nullptr);
+    const platform::Mesh& part = *spare->GetComponent<platform::MeshFilter>()->GetMesh();
+    const glm::vec3* positions = part.positions.data();
+    const glm::vec3* normals = part.normals.data();
+    const glm::vec2* uvs = part.uvs.data();
+    const std::uint32_t* indices = part.Indices(0).data();
+
+    nodes = StraightNodes(snake->Position(), config.MaxNodesCount(), 0.5f);
+    BuildAndUpload();
+    ASSERT_EQ(view->Slice(nodes, 1), spare);
+    EXPECT_EQ(part.positions.size(),
+              static_cast<std::size_t>((config.MaxNodesCount() - 1) * kRing));
+    EXPECT_EQ(part.positions.data(), positions);
+    EXPECT_EQ(part.normals.data(), normals);
+    EXPECT_EQ(part.uvs.data(), uvs);
+    EXPECT_EQ(part.Indices(0).data(), indices);
 }
 
 }  // namespace

@@ -19,6 +19,23 @@
 
 namespace testing_support {
 
+// The levels the game ships (its base and loop lists, read from the game's configuration, so a
+// new level is covered as soon as it is listed) and the crowded test level.
+inline std::vector<std::string> ShippedLevelsAndStress() {
+    const std::string path = std::string(COILRUN_ASSET_DIR) + "/Configs/GameConfig.json";
+    std::ifstream in(path);
+    if (!in)
+        throw std::runtime_error(path + ": cannot be read");
+    const nlohmann::json config = nlohmann::json::parse(in);
+    std::vector<std::string> levels;
+    for (const char* list : {"BaseLevels", "LoopLevels"}) {
+        for (const auto& level : config.at(list).at("_levels"))
+            levels.push_back(level.get<std::string>());
+    }
+    levels.push_back("Levels/Test/Stress");
+    return levels;
+}
+
 // Frames stepped after play starts before frames count: the first frame's one-off work
 // (enemies waking, the HUD's first layout) is behind them.
 constexpr int PLAY_WARM_UP_FRAMES = 30;

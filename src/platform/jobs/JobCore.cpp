@@ -6,6 +6,21 @@
 
 namespace platform {
 
+JobCore::JobCore() {
+    AddChunk();
+}
+
+void JobCore::AddChunk() {
+    _chunks[_chunkCount] = std::make_unique<JobSlot[]>(CHUNK_SIZE);
+    std::uint32_t base = _chunkCount * CHUNK_SIZE;
+    ++_chunkCount;
+    // Lowest index on top, so the first slots are reused first.
+    for (std::uint32_t i = CHUNK_SIZE; i-- > 0;) {
+        SlotAt(base + i).next = _freeHead;
+        _freeHead = base + i;
+    }
+}
+
 JobCore::Reservation JobCore::Reserve() {
     std::lock_guard lock(_mutex);
     if (_stopping)
@@ -15,14 +30,7 @@ JobCore::Reservation JobCore::Reserve() {
             throw InvalidOperationError(
                 fmt::format("more than {} jobs in flight at once", MAX_CHUNKS * CHUNK_SIZE));
         }
-        _chunks[_chunkCount] = std::make_unique<JobSlot[]>(CHUNK_SIZE);
-        std::uint32_t base = _chunkCount * CHUNK_SIZE;
-        ++_chunkCount;
-        // Lowest index on top, so the first slots are reused first.
-        for (std::uint32_t i = CHUNK_SIZE; i-- > 0;) {
-            SlotAt(base + i).next = _freeHead;
-            _freeHead = base + i;
-        }
+        AddChunk();
     }
     std::uint32_t index = _freeHead;
     JobSlot& slot = SlotAt(index);

@@ -27,6 +27,10 @@ public:
         std::uint32_t generation;
     };
 
+    // The first chunk of slots is made here: a process's first jobs (which, in a headless run
+    // that draws nothing, may come in a frame of play) take no new memory.
+    JobCore();
+
     // A free slot for the caller to fill. Throws InvalidOperationError once Stop was
     // called or when MAX_CHUNKS × CHUNK_SIZE jobs are already in flight.
     Reservation Reserve();
@@ -55,6 +59,8 @@ private:
     JobSlot& SlotAt(std::uint32_t index) const {
         return _chunks[index / CHUNK_SIZE][index % CHUNK_SIZE];
     }
+    // Adds CHUNK_SIZE free slots; the lock is held or the core is not shared yet.
+    void AddChunk();
     static void Execute(JobSlot& slot);
     void Unlink(std::uint32_t index);
     void Free(std::uint32_t index);

@@ -133,8 +133,8 @@ void GenerateMeshJob::Reserve(std::size_t nodes) {
     UVs.reserve(vertexCount);
     Normals.reserve(vertexCount);
     Triangles.reserve(TriangleIndexCount(nodes, r));
-    // The ring's tables are made here too, with the snake, rather than on its first build: a
-    // snake first drawn in a frame of play allocates nothing then.
+    // The ring's tables too, made with the snake: its first build (its first drawn frame, or
+    // headless a cut's in play) finds them made.
     if (r > 0 && (_expandedFrom != BaseNodeVertices.data() || _expandedSize != r))
         ExpandTemplate();
 }

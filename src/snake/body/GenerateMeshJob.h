@@ -54,8 +54,8 @@ struct GenerateMeshJob final : platform::IJob {
     std::size_t NodeCount() const { return _nodeCount; }
     // Sizes the outputs for the nodes set, as SetNodes does.
     void PrepareOutputs();
-    // Room for a body of `nodes` nodes in every array, so building one up to that size never
-    // allocates (the ring template must be set).
+    // Room for a body of `nodes` nodes in every array and the ring's tables made, so building
+    // one up to that size never allocates (the ring template must be set).
     void Reserve(std::size_t nodes);
     void Execute() override;
     // Frees every buffer.

@@ -106,11 +106,7 @@ void SnakeView::Initialize() {
     _mesh->dynamic = true;
     _meshFilter->SetMesh(_mesh);
     _meshBuilder->SetTarget(_mesh.get());
-    // The body never grows past the configured most nodes; a configuration with an absurd
-    // length does not get a matching heap up front.
-    constexpr int MOST_NODES_RESERVED = 4096;
-    _meshBuilder->ReserveNodes(
-        static_cast<std::size_t>(std::clamp(_config.MaxNodesCount(), 0, MOST_NODES_RESERVED)));
+    _meshBuilder->ReserveNodes(static_cast<std::size_t>(ReservedNodes()));
 }
 
 void SnakeView::UpdateView(const SnakeNodeList& nodes, const glm::vec3& upVector) {
@@ -236,6 +232,25 @@ std::shared_ptr<platform::Mesh> SnakeView::GetMeshPart(int startIndex, int count
     return SnakeSlicedPart::GetMeshPart(*_mesh, _config.VerticesInNode() + 1, startIndex, count);
 }
 
+void SnakeView::PrepareCuts(int blades) {
+    if (_sparesPrepared || !_snakeMeshRenderer)
+        return;
+    platform::Node* parent = _snake.Parent();
+    if (!parent || !_snake.GetScene())
+        return;
+    _sparesPrepared = true;
+    const int wanted = std::max(blades - SnakeSlicedPart::SpareCount(*parent), 0) + 1;
+    SnakeSlicedPart::AddSpares(_snake, *_snakeMeshRenderer, wanted, _config.VerticesInNode() + 1,
+                               ReservedNodes());
+}
+
+int SnakeView::ReservedNodes() const {
+    // The body never grows past the configured most nodes; a configuration with an absurd
+    // length does not get a matching heap up front.
+    constexpr int MOST_NODES_RESERVED = 4096;
+    return std::clamp(_config.MaxNodesCount(), 0, MOST_NODES_RESERVED);
+}
+
 platform::Node* SnakeView::Slice(const SnakeNodeList& nodes, int startSlicedNodeIndex) {
     const int count = static_cast<int>(nodes.size());
     if (startSlicedNodeIndex < 0 || startSlicedNodeIndex >= count)
@@ -247,8 +262,15 @@ platform::Node* SnakeView::Slice(const SnakeNodeList& nodes, int startSlicedNode
             _meshBuilder->BuildMesh(nodes);
         _meshBuilder->CollectIntoTarget();
     }
-    std::shared_ptr<platform::Mesh> part =
-        GetMeshPart(startSlicedNodeIndex, count - startSlicedNodeIndex);
+    if (!_mesh)
+        return nullptr;
+    const int ringSize = _config.VerticesInNode() + 1;
+    const int rings = count - startSlicedNodeIndex;
+    if (platform::Node* spare =
+            SnakeSlicedPart::TakeSpare(SLICED_PART_NAME, _snake, *_snakeMeshRenderer, *_mesh,
+                                       ringSize, startSlicedNodeIndex, rings))
+        return spare;
+    std::shared_ptr<platform::Mesh> part = GetMeshPart(startSlicedNodeIndex, rings);
     if (!part)
         return nullptr;
     return &SnakeSlicedPart::Spawn(SLICED_PART_NAME, _snake, *_snakeMeshRenderer, std::move(part));

@@ -84,9 +84,14 @@ public:
     // missing table or a missing plate changes nothing.
     void RefreshCounterColor(const std::string& skinKey);
 
+    // Before play: spares for the pieces cuts leave (see SnakeSlicedPart), as many under the
+    // snake root's parent as the level has `blades` and one more for this snake (an enemy is
+    // also cut where it is bitten), each with room for the longest body. Once per view;
+    // nothing for a snake with no parent.
+    void PrepareCuts(int blades);
     // Leaves the body from startSlicedNodeIndex to the tail behind as a separate piece, before
-    // the model is cut (nodes still whole). Nothing for −1, the node count or beyond. Returns
-    // the piece, null when none was made.
+    // the model is cut (nodes still whole): a spare when there is one, else a new object.
+    // Nothing for −1, the node count or beyond. Returns the piece, null when none was made.
     platform::Node* Slice(const SnakeNodeList& nodes, int startSlicedNodeIndex);
     // The rings [startIndex, startIndex + count) of the last uploaded body mesh, stitched and
     // capped as the body is.
@@ -104,6 +109,8 @@ private:
     void PruneFinishedScaleTweens();
     // Whether anything will draw the scene (see RenderWorld::Drawn).
     bool Drawn() const;
+    // The most nodes the body's arrays (and the spares') have room for.
+    int ReservedNodes() const;
 
     platform::MeshRenderer* _snakeMeshRenderer = nullptr;
     platform::MeshFilter* _meshFilter = nullptr;
@@ -119,6 +126,7 @@ private:
     ISnakeLevelPlane* _levelPlaneController = nullptr;
     const CounterNProgressBarConfig* _counterNProgressBarConfig = nullptr;
     bool _isDisposed = false;
+    bool _sparesPrepared = false;
 };
 
 }  // namespace game

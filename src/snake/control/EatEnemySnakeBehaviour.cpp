@@ -21,14 +21,18 @@
 namespace game {
 
 EatEnemySnakeBehaviour::EatEnemySnakeBehaviour(SnakeEnemyController& enemySnakeController,
-                                               int bittenPartIndex)
+                                               int bittenPartIndex,
+                                               std::shared_ptr<SwallowScaleEffect> swallow,
+                                               std::shared_ptr<SuctionSnakeMovement> suction)
     : _bittenPartIndex(bittenPartIndex),
       _enemyController(enemySnakeController),
       _effectScaleCoefficient(ServicesHub::Container->Resolve<ResourcesService>()
                                   .GameConfig()
                                   .SnakeConfig()
                                   .DefaultSwallowEffectScale()),
-      _vibrationService(ServicesHub::Container->Resolve<VibrationService>()) {}
+      _vibrationService(ServicesHub::Container->Resolve<VibrationService>()),
+      _swallow(std::move(swallow)),
+      _suction(std::move(suction)) {}
 
 void EatEnemySnakeBehaviour::Initialize(SnakeControllerBase& controller) {
     _playerController = dynamic_cast<SnakePlayerController*>(&controller);
@@ -58,13 +62,22 @@ void EatEnemySnakeBehaviour::Behave() {
 
     const float s = enemy.Config().GetSuctionSpeed(enemy.Model().Length());
     const float effectSpeed = 1.0f / (player.Model().Length() / s);
-    player.Model().AddNodesScaleEffect(std::make_shared<SwallowScaleEffect>(
-        effectSpeed, _effectScaleCoefficient, enemy.Model().Length() / player.Model().Length()));
+    const SwallowScaleEffect swallow(effectSpeed, _effectScaleCoefficient,
+                                     enemy.Model().Length() / player.Model().Length());
+    if (_swallow)
+        *_swallow = swallow;
+    else
+        _swallow = std::make_shared<SwallowScaleEffect>(swallow);
+    player.Model().AddNodesScaleEffect(std::move(_swallow));
 
     _vibrationService.ContinuousVibrate(VibrationPlaceType::EatEnemySnake,
                                         enemy.Model().Length() / s);
 
-    enemy.Movement().SetMovementModifier(std::make_shared<SuctionSnakeMovement>(player.Snake()));
+    if (_suction)
+        _suction->Restart(player.Snake());
+    else
+        _suction = std::make_shared<SuctionSnakeMovement>(player.Snake());
+    enemy.Movement().SetMovementModifier(std::move(_suction));
     SuctionSnakeBehaviour suction(ServicesHub::Container->Resolve<ICoroutineRunnerService>());
     enemy.SetBehavior(suction);
 }

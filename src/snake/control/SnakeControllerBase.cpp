@@ -10,6 +10,7 @@
 #include "level/CollisionHandler.h"
 #include "level/Damager.h"
 #include "level/Food.h"
+#include "level/LevelController.h"
 #include "level/Vfx.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
@@ -22,6 +23,7 @@
 #include "snake/body/SnakeLevel.h"
 #include "snake/body/SnakeModel.h"
 #include "snake/body/SnakePhysics.h"
+#include "snake/body/SnakeSlicedPart.h"
 #include "snake/body/SnakeView.h"
 #include "snake/control/EatEnemySnakeHandler.h"
 #include "snake/control/ISnakeInputHandler.h"
@@ -57,6 +59,21 @@ T& RequireComponent(platform::Node& snake, const char* what) {
     if (!component)
         throw platform::NullReferenceError(snake.Path() + ": the snake has no " + what);
     return *component;
+}
+
+// A snake in a level gets spares for the pieces its cuts leave, one for each blade of the
+// level; one outside a level (a preview, a test's bare scene) leaves new pieces. The blades
+// are counted (a walk of the whole level) only for the first snake under its parent: the
+// others find the spares there and add their one.
+void PrepareCuts(SnakeView& view, const platform::Node& snake) {
+    const auto* level = snake.GetComponentInParent<LevelController>();
+    const platform::Node* parent = snake.Parent();
+    if (!level || !parent)
+        return;
+    std::vector<Damager*> blades;
+    if (SnakeSlicedPart::SpareCount(*parent) == 0)
+        level->GetNode().GetComponentsInChildren(blades, true);
+    view.PrepareCuts(static_cast<int>(blades.size()));
 }
 
 }  // namespace
@@ -104,6 +121,7 @@ void SnakeControllerBase::Init() {
     SubscribeToEvents();
     _model->Initialize();
     _view->Initialize();
+    PrepareCuts(*_view, _snake);
     _level->Initialize(_snakeConfig.DefaultLevel());
     _triggers->Initialize();
 }

@@ -48,18 +48,32 @@ void RotationMovement::AxisPoint::Turn(float degrees) {
 
 // --- the spiral ---
 
+RotationMovement::RotationMovement() = default;
+
 RotationMovement::RotationMovement(const glm::vec3& position, const platform::Node& mainPoint,
                                    const platform::Node& exitPoint, float pipeRadius,
-                                   float forwardSpeed, float rotationSpeed, float length)
-    : _mainPoint(mainPoint),
-      _exitPoint(exitPoint),
-      _entryPoint(_mainPoint.Position() + _mainPoint.Up() * pipeRadius),
-      _pipeRadius(pipeRadius),
-      _forwardSpeed(forwardSpeed),
-      _rotationSpeed(rotationSpeed),
-      _length(length),
-      _rotationDirection(platform::Sign(position.x)) {
+                                   float forwardSpeed, float rotationSpeed, float length) {
+    Restart(position, mainPoint, exitPoint, pipeRadius, forwardSpeed, rotationSpeed, length);
+}
+
+void RotationMovement::Restart(const glm::vec3& position, const platform::Node& mainPoint,
+                               const platform::Node& exitPoint, float pipeRadius,
+                               float forwardSpeed, float rotationSpeed, float length) {
+    OnComplete.Clear();
     Position = position;
+    _mainPoint = AxisPoint(mainPoint);
+    _exitPoint = &exitPoint;
+    _entryPoint = _mainPoint.Position() + _mainPoint.Up() * pipeRadius;
+    _pipeRadius = pipeRadius;
+    _forwardSpeed = forwardSpeed;
+    _rotationSpeed = rotationSpeed;
+    _length = length;
+    _rotationDirection = platform::Sign(position.x);
+    _currentLength = 0.0f;
+    _isEntry = true;
+    _isRotation = true;
+    _isExit = true;
+    _snakeRadius = 0.0f;
 }
 
 void RotationMovement::Initialize(float snakeRadius) {
@@ -106,7 +120,7 @@ glm::vec3 RotationMovement::GetMovementVector(float timeStep, const glm::vec3&) 
     }
     if (_isExit) {
         const glm::vec3 movement =
-            StepTowards(_exitPoint.Position(), timeStep, EXIT_REACH, reached);
+            StepTowards(_exitPoint->Position(), timeStep, EXIT_REACH, reached);
         if (reached) {
             _isExit = false;
             Complete();

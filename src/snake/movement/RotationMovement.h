@@ -15,6 +15,9 @@
 // Entry and exit steps stop on their target instead of overshooting it: with a frame step
 // longer than twice the reach distance an overshooting snake would swing across its target
 // forever.
+//
+// A pipe keeps one spiral and restarts it for the next snake (see RotationElement), so a
+// restarted spiral is in every way a new one: the same steps, no listeners.
 #include <glm/gtc/quaternion.hpp>
 
 #include "snake/movement/ISnakeMovement.h"
@@ -32,6 +35,15 @@ public:
     RotationMovement(const glm::vec3& position, const platform::Node& mainPoint,
                      const platform::Node& exitPoint, float pipeRadius, float forwardSpeed,
                      float rotationSpeed, float length);
+    // A spiral through no pipe, for a pipe to keep until it hands it out: it is over (every
+    // call completes and returns zero) until Restart.
+    RotationMovement();
+
+    // As if newly made with these arguments: the phases from the entry on, the listeners of
+    // OnComplete dropped, the snake's radius 0 until Initialize.
+    void Restart(const glm::vec3& position, const platform::Node& mainPoint,
+                 const platform::Node& exitPoint, float pipeRadius, float forwardSpeed,
+                 float rotationSpeed, float length);
 
     // The controller passes the body's current half width.
     void Initialize(float snakeRadius);
@@ -55,6 +67,7 @@ private:
     // when it has none), so that it follows the parent as the main point would.
     class AxisPoint {
     public:
+        AxisPoint() = default;
         explicit AxisPoint(const platform::Node& source);
         glm::vec3 Position() const;
         glm::quat Rotation() const;
@@ -65,9 +78,9 @@ private:
         void Turn(float degrees);
 
     private:
-        const platform::Node* _parent;
-        glm::vec3 _localPosition;
-        glm::quat _localRotation;
+        const platform::Node* _parent = nullptr;
+        glm::vec3 _localPosition{0.0f};
+        glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
 
     // A straight step towards `target` that stops on it; `reached` once within `reach` of it.
@@ -75,18 +88,19 @@ private:
     void Complete();
 
     AxisPoint _mainPoint;
-    const platform::Node& _exitPoint;
-    glm::vec3 _entryPoint;
-    float _pipeRadius;
-    float _forwardSpeed;
+    // Null only while the spiral runs through no pipe (and is over).
+    const platform::Node* _exitPoint = nullptr;
+    glm::vec3 _entryPoint{0.0f};
+    float _pipeRadius = 0.0f;
+    float _forwardSpeed = 0.0f;
     // Degrees per second.
-    float _rotationSpeed;
-    float _length;
-    float _rotationDirection;
+    float _rotationSpeed = 0.0f;
+    float _length = 0.0f;
+    float _rotationDirection = 1.0f;
     float _currentLength = 0.0f;
-    bool _isEntry = true;
-    bool _isRotation = true;
-    bool _isExit = true;
+    bool _isEntry = false;
+    bool _isRotation = false;
+    bool _isExit = false;
     float _snakeRadius = 0.0f;
 };
 

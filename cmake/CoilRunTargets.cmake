@@ -17,12 +17,15 @@ function(coilrun_precompile_headers target)
     endif()
 endfunction()
 
-# The game's and the engine's libraries, except in the ThreadSanitizer build: under g++ 12 at -O1
-# the header changes inlining enough for its false array-bounds warning on std::string to fire
-# (src/analytics/QuorvixEvents.cpp), so that build parses the headers as written.
+# The game's and the engine's libraries.
 function(coilrun_precompile_library target)
-    if(NOT COILRUN_TSAN)
-        coilrun_precompile_headers(${target} ${COILRUN_COMMON_HEADERS})
+    coilrun_precompile_headers(${target} ${COILRUN_COMMON_HEADERS})
+endfunction()
+
+# A library the fuzz targets link is compiled with the fuzzer's coverage hooks (COILRUN_FUZZ).
+function(coilrun_fuzz_coverage target)
+    if(COILRUN_FUZZ)
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
     endif()
 endfunction()
 
@@ -33,8 +36,9 @@ include(GoogleTest)
 # The test programs' own code is not optimised in the optimised build: what they test (the game
 # and engine libraries) keeps the build's optimisation, and a test file compiles in a quarter
 # less time. (-O0 rather than -O1: g++ 12 reports false array bounds on std::string at -O1.)
-# The sanitized builds keep -O1 for it: a test that parses the event stream every frame runs
-# past its timeout at -O0 under the address sanitizer.
+# The address-sanitized build keeps -O1 for it: a test that parses the event stream every frame
+# runs past its timeout at -O0 under the address sanitizer. The thread-sanitized build, which
+# runs only the threaded test programs, is unoptimised throughout (its preset).
 function(coilrun_test_compile_options name)
     target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O0>)
 endfunction()

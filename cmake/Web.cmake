@@ -53,9 +53,12 @@ target_link_libraries(platform_core PUBLIC web_system_headers)
 target_compile_definitions(platform_core PRIVATE COILRUN_WEB_FONT="${COILRUN_WEB_FONT}")
 target_precompile_headers(platform_core PRIVATE ${web_common_headers})
 target_compile_options(platform_core PRIVATE ${web_pch_options})
-# The stb implementations are third-party code: compiled once, without our warning flags.
+# The stb implementations are third-party code: compiled once, alone (out of the unity batches),
+# without our warning flags.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/web/StbLibraries.cpp
-                            PROPERTIES COMPILE_OPTIONS "-w" SKIP_PRECOMPILE_HEADERS ON)
+                            PROPERTIES COMPILE_OPTIONS "-w" SKIP_PRECOMPILE_HEADERS ON
+                                       SKIP_UNITY_BUILD_INCLUSION ON)
+coilrun_unity_alone(platform_core ${COILRUN_PLATFORM_CORE_ALONE})
 
 # The renderer without EGL: the page's WebGL2 context is made by the web back end.
 file(GLOB gl_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/gl/*.cpp)
@@ -84,6 +87,7 @@ target_precompile_headers(game PRIVATE ${web_common_headers})
 target_compile_options(game PRIVATE ${web_pch_options})
 target_compile_definitions(game PUBLIC COILRUN_VERSION="${PROJECT_VERSION}"
                                 PRIVATE COILRUN_SOURCE_ASSETS="${COILRUN_WEB_ASSETS}")
+coilrun_unity_alone(game ${COILRUN_GAME_ALONE})
 
 # The UI font: the CJK face cut down to the characters the game can show (every text in the
 # assets and in the code), so the page carries tens of kilobytes instead of megabytes.

@@ -25,7 +25,7 @@
 namespace game {
 
 namespace {
-void SetShown(platform::Node* node, bool shown) {
+void SetMenuNodeShown(platform::Node* node, bool shown) {
     if (node && node->ActiveSelf() != shown)
         node->SetActive(shown);
 }
@@ -94,8 +94,8 @@ void UIMainMenuPanel::OnShow() {
     }
 
     const bool firstLevel = levelIndex <= 0;
-    SetShown(ShopButton, !firstLevel);
-    SetShown(BottomPanel, !firstLevel);
+    SetMenuNodeShown(ShopButton, !firstLevel);
+    SetMenuNodeShown(BottomPanel, !firstLevel);
     if (!firstLevel) {
         for (UIUpgradeView* view : {LengthUpgradeView, InComeUpgradeView}) {
             if (view)

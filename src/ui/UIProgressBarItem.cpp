@@ -10,7 +10,7 @@
 namespace game {
 
 namespace {
-void SetShown(platform::Node* node, bool shown) {
+void SetBarNodeShown(platform::Node* node, bool shown) {
     if (node && node->ActiveSelf() != shown)
         node->SetActive(shown);
 }
@@ -19,9 +19,9 @@ void SetShown(platform::Node* node, bool shown) {
 void UIProgressBarItem::Init(int itemId) {
     _itemId = itemId;
     _currentId = platform::SaturatingSub(LEVELS_IN_BAR, TinyPlayerData::LevelLeftToNextStyle());
-    SetShown(Current, itemId == _currentId);
-    SetShown(NotStarted, itemId > _currentId);
-    SetShown(Complete, itemId < _currentId);
+    SetBarNodeShown(Current, itemId == _currentId);
+    SetBarNodeShown(NotStarted, itemId > _currentId);
+    SetBarNodeShown(Complete, itemId < _currentId);
     // An item that pulsed as the current one before settles back to its size.
     if (Current)
         Current->SetLocalScale(glm::vec3(1.0f));

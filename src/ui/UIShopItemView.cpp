@@ -13,7 +13,7 @@ namespace game {
 platform::Event<const ShopItemConfig&> UIShopItemView::OnPicked;
 
 namespace {
-void SetShown(platform::Node* node, bool shown) {
+void SetItemNodeShown(platform::Node* node, bool shown) {
     if (node && node->ActiveSelf() != shown)
         node->SetActive(shown);
 }
@@ -48,9 +48,9 @@ void UIShopItemView::RefreshView() {
         return;
     const bool owned = _shopController->IsPurchased(_config);
     const bool worn = owned && _shopController->IsWorn(*_config);
-    SetShown(ActiveView, owned);
-    SetShown(Lockedview, !owned);
-    SetShown(SelectionView, worn);
+    SetItemNodeShown(ActiveView, owned);
+    SetItemNodeShown(Lockedview, !owned);
+    SetItemNodeShown(SelectionView, worn);
 }
 
 void UIShopItemView::G_Pick() {

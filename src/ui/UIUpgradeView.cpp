@@ -14,7 +14,7 @@
 namespace game {
 
 namespace {
-void SetShown(platform::Node* node, bool shown) {
+void SetUpgradeNodeShown(platform::Node* node, bool shown) {
     if (node && node->ActiveSelf() != shown)
         node->SetActive(shown);
 }
@@ -23,7 +23,7 @@ void SetButton(platform::UIButton* button, bool shown, bool interactable) {
     if (!button)
         return;
     button->SetInteractable(interactable);
-    SetShown(&button->GetNode(), shown);
+    SetUpgradeNodeShown(&button->GetNode(), shown);
 }
 }  // namespace
 
@@ -82,8 +82,8 @@ void UIUpgradeView::Init() {
 }
 
 void UIUpgradeView::SetCoinView() {
-    SetShown(Notification, true);
-    SetShown(LoadingIcon, false);
+    SetUpgradeNodeShown(Notification, true);
+    SetUpgradeNodeShown(LoadingIcon, false);
     SetButton(CoinsState, true, true);
     SetButton(RewardedState, false, false);
     for (ActiveImage& image : ImagesToDeactivate)
@@ -98,24 +98,24 @@ void UIUpgradeView::SetRewardedView() {
 }
 
 void UIUpgradeView::SetLoading() {
-    SetShown(VideoIcon, false);
-    SetShown(Notification, false);
+    SetUpgradeNodeShown(VideoIcon, false);
+    SetUpgradeNodeShown(Notification, false);
     SetButton(CoinsState, false, false);
     SetButton(RewardedState, true, false);
     for (platform::Node* node : ObjectsToHide)
-        SetShown(node, false);
-    SetShown(LoadingIcon, true);
+        SetUpgradeNodeShown(node, false);
+    SetUpgradeNodeShown(LoadingIcon, true);
     StopWaiting();
     if (GetNode().ActiveInHierarchy())
         StartWaiting();
 }
 
 void UIUpgradeView::EnableRewardButton() {
-    SetShown(VideoIcon, true);
+    SetUpgradeNodeShown(VideoIcon, true);
     for (platform::Node* node : ObjectsToHide)
-        SetShown(node, true);
-    SetShown(Notification, true);
-    SetShown(LoadingIcon, false);
+        SetUpgradeNodeShown(node, true);
+    SetUpgradeNodeShown(Notification, true);
+    SetUpgradeNodeShown(LoadingIcon, false);
     // The two buttons share one place: the coin one leaves, so only the video one is pressed.
     SetButton(CoinsState, false, false);
     SetButton(RewardedState, true, true);
@@ -123,11 +123,11 @@ void UIUpgradeView::EnableRewardButton() {
 
 void UIUpgradeView::SetInactive() {
     StopWaiting();
-    SetShown(LoadingIcon, false);
+    SetUpgradeNodeShown(LoadingIcon, false);
     if (RewardedState)
-        SetShown(&RewardedState->GetNode(), false);
+        SetUpgradeNodeShown(&RewardedState->GetNode(), false);
     SetButton(CoinsState, true, false);
-    SetShown(Notification, false);
+    SetUpgradeNodeShown(Notification, false);
     for (ActiveImage& image : ImagesToDeactivate)
         image.SetActive(false);
 }

@@ -21,7 +21,7 @@ using testing_support::PlaceEnemy;
 
 namespace {
 
-const char* kLevel = "Levels/Test/OpenRoad";
+const char* kSnakeLevel = "Levels/Test/OpenRoad";
 
 void SetPlayerLevel(MenuSnake& game, int level) {
     SnakeLevel& l = game.Controller()->Level();
@@ -42,7 +42,7 @@ class CanEatRule : public ::testing::TestWithParam<LookCase> {};
 
 TEST_P(CanEatRule, TheEnemyIsTooBigOnlyAboveThePlayersLevelAndDressesForIt) {
     const LookCase& k = GetParam();
-    MenuSnake game(kLevel);
+    MenuSnake game(kSnakeLevel);
     ASSERT_TRUE(game.AtMenu());
     SnakeEnemy& enemy = PlaceEnemy(game, {k.enemyLevel, {0, 0, 40}});
     SetPlayerLevel(game, k.playerLevel);
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, CanEatRule,
                                            LookCase{3, 1, false}, LookCase{1, 2, true}));
 
 TEST(EnemyCreation, AnEnemyIsNotTooBigUntilThePlayersLevelIsAnnounced) {
-    MenuSnake game(kLevel);
+    MenuSnake game(kSnakeLevel);
     // Registered while its own level is still 0: edible whatever it grows to.
     SnakeEnemy& enemy = PlaceEnemy(game, {6, {0, 0, 40}});
     EXPECT_FALSE(enemy.IsTooBig());
@@ -71,7 +71,7 @@ TEST(EnemyCreation, AnEnemyIsNotTooBigUntilThePlayersLevelIsAnnounced) {
 }
 
 TEST(EnemyCreation, OnlySyncedEnemiesTakeTheBoughtLength) {
-    MenuSnake game(kLevel, [] { TinyPlayerData::SetLengthLevel(2); });
+    MenuSnake game(kSnakeLevel, [] { TinyPlayerData::SetLengthLevel(2); });
     SnakeEnemy& synced = PlaceEnemy(game, {2, {-1.5f, 0, 40}, true});
     SnakeEnemy& plain = PlaceEnemy(game, {2, {1.5f, 0, 40}, false});
     EXPECT_EQ(synced.Controller()->Level().CurrentSnakeLevel(), 4);
@@ -87,7 +87,7 @@ TEST(EnemyCreation, OnlySyncedEnemiesTakeTheBoughtLength) {
 }
 
 TEST(EnemyCreation, ABodyLongerThanTheNodeBoundIsRefusedNamingTheField) {
-    MenuSnake game(kLevel);
+    MenuSnake game(kSnakeLevel);
     std::vector<std::string> errors;
     auto token =
         platform::Log::OnLine().Subscribe([&](platform::LogLevel level, std::string_view line) {
@@ -105,7 +105,7 @@ TEST(EnemyCreation, ABodyLongerThanTheNodeBoundIsRefusedNamingTheField) {
 }
 
 TEST(EnemiesServiceList, AnEnemyLeavesTheListWhenItGoes) {
-    MenuSnake game(kLevel);
+    MenuSnake game(kSnakeLevel);
     EnemiesService& service = ServicesHub::Container->Resolve<EnemiesService>();
     const std::size_t before = service.Enemies().size();
     SnakeEnemy& enemy = PlaceEnemy(game, {1, {0, 0, 40}});
@@ -118,7 +118,7 @@ TEST(EnemiesServiceList, AnEnemyLeavesTheListWhenItGoes) {
 // An enemy starts to crawl in the first frame its tail end is less than the start distance
 // ahead of the player, along z only.
 TEST(EnemyRange, TheTailEndStartsTheEnemyInsideTheStartDistance) {
-    MenuSnake game(kLevel);
+    MenuSnake game(kSnakeLevel);
     const float start = Enemies().StartEnemyDistance();
     const float playerZ = game.Root()->Position().z;
     std::vector<glm::vec3> path{{0, 0, 0}, {0, 0, 300}};
@@ -144,7 +144,7 @@ TEST(EnemyRange, TheTailEndStartsTheEnemyInsideTheStartDistance) {
 
 // The enemy's own level trigger follows its level, so the eater gains what the enemy has now.
 TEST(EnemyLevelTrigger, HoldsTheEnemysCurrentLevel) {
-    MenuSnake game(kLevel);
+    MenuSnake game(kSnakeLevel);
     SnakeEnemy& enemy = PlaceEnemy(game, {3, {0, 0, 40}});
     auto* trigger = enemy.GetNode().GetComponent<ScaleTrigger>();
     ASSERT_NE(trigger, nullptr);
@@ -155,7 +155,7 @@ TEST(EnemyLevelTrigger, HoldsTheEnemysCurrentLevel) {
 }
 
 TEST(EnemyContacts, AnEnemyIgnoresFoodGatesAndBlades) {
-    MenuSnake game(kLevel);
+    MenuSnake game(kSnakeLevel);
     SnakeEnemy& enemy = PlaceEnemy(game, {2, {0, 0, 40}});
     auto* relay = enemy.GetNode().GetComponent<CollisionHandler>();
     ASSERT_NE(relay, nullptr);

@@ -15,7 +15,7 @@ using platform::LayerType;
 namespace {
 
 constexpr float kForwardStep = 12.0f * STEP;  // ForwardSpeed × step
-constexpr float kRestHeight = 0.4f;           // hover 0.3 plus the ground cast's half box
+constexpr float kSteerRestHeight = 0.4f;      // hover 0.3 plus the ground cast's half box
 
 // Road A z 0..20, hole z 20..30, road B z 30..50; the road spans x -3..3 with its top at y 0.
 class SteeringTrack : public ::testing::Test {
@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(SteeringTrack, FlatRunMovesExactlyForwardSpeedTimesStepAlongZ) {
-    world.Place({0, kRestHeight, 1});
+    world.Place({0, kSteerRestHeight, 1});
     for (int frame = 0; frame < 60; ++frame) {
         glm::vec3 step = world.Step({0, 0, 1});
         ASSERT_NEAR(step.z, kForwardStep, 1e-6f) << "frame " << frame;
@@ -43,7 +43,7 @@ TEST_F(SteeringTrack, FlatRunMovesExactlyForwardSpeedTimesStepAlongZ) {
         ASSERT_EQ(world.FallSpeed(), 0.0f);
     }
     EXPECT_NEAR(world.Position().z, 1.0f + 60 * kForwardStep, 1e-4f);
-    EXPECT_NEAR(world.Position().y, kRestHeight, 1e-4f);
+    EXPECT_NEAR(world.Position().y, kSteerRestHeight, 1e-4f);
 }
 
 TEST_F(SteeringTrack, RawStepTakesTheDragAsDisplacementAndTheThrottleAsSpeed) {
@@ -64,7 +64,7 @@ TEST_F(SteeringTrack, RawStepTakesTheDragAsDisplacementAndTheThrottleAsSpeed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         world.config.TorqueSpeed = c.torque;
-        world.Place({0, kRestHeight, 10});
+        world.Place({0, kSteerRestHeight, 10});
         glm::vec3 step = world.Step(c.input);
         EXPECT_NEAR(step.x, c.expected.x, 1e-5f);
         EXPECT_NEAR(step.y, c.expected.y, 1e-5f);
@@ -81,18 +81,18 @@ TEST_F(SteeringTrack, SidewaysMovesKeepTheirForwardPartAndLoseXOnlyWhenRefused) 
     };
     // A drag of 0.1 is 0.6 sideways; flank = radius 0.4, plus border 0.1.
     const std::vector<Case> cases = {
-        {"free on the road", {0, kRestHeight, 3}, 0.1f, true},
-        {"far flank past the right edge", {2.0f, kRestHeight, 3}, 0.1f, false},
-        {"far flank past the left edge", {-2.0f, kRestHeight, 3}, -0.1f, false},
-        {"flank on the road but border past it", {1.95f, kRestHeight, 3}, 0.1f, false},
-        {"flank and border just on the road", {1.85f, kRestHeight, 3}, 0.1f, true},
-        {"a hole counts as road", {0, kRestHeight, 25}, 0.1f, true},
-        {"past the edge over a hole", {2.0f, kRestHeight, 25}, 0.1f, false},
-        {"into an obstacle within move plus radius", {0, kRestHeight, 15}, 0.1f, false},
-        {"obstacle beyond move plus radius", {0, kRestHeight, 15}, 0.05f, true},
-        {"away from an obstacle", {0, kRestHeight, 15}, -0.1f, true},
-        {"into a snake body part", {0, kRestHeight, 7}, -0.1f, false},
-        {"a default-layer box does not block", {0, kRestHeight, 45}, 0.1f, true},
+        {"free on the road", {0, kSteerRestHeight, 3}, 0.1f, true},
+        {"far flank past the right edge", {2.0f, kSteerRestHeight, 3}, 0.1f, false},
+        {"far flank past the left edge", {-2.0f, kSteerRestHeight, 3}, -0.1f, false},
+        {"flank on the road but border past it", {1.95f, kSteerRestHeight, 3}, 0.1f, false},
+        {"flank and border just on the road", {1.85f, kSteerRestHeight, 3}, 0.1f, true},
+        {"a hole counts as road", {0, kSteerRestHeight, 25}, 0.1f, true},
+        {"past the edge over a hole", {2.0f, kSteerRestHeight, 25}, 0.1f, false},
+        {"into an obstacle within move plus radius", {0, kSteerRestHeight, 15}, 0.1f, false},
+        {"obstacle beyond move plus radius", {0, kSteerRestHeight, 15}, 0.05f, true},
+        {"away from an obstacle", {0, kSteerRestHeight, 15}, -0.1f, true},
+        {"into a snake body part", {0, kSteerRestHeight, 7}, -0.1f, false},
+        {"a default-layer box does not block", {0, kSteerRestHeight, 45}, 0.1f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,8 +111,8 @@ TEST_F(SteeringTrack, WithoutGroundTheFallSpeedGrowsByGravityTimesStepEachFrame)
         glm::vec3 start;
     };
     const std::vector<Case> cases = {
-        {"over a hole", {0, kRestHeight, 21}},
-        {"off the road", {10, kRestHeight, 5}},
+        {"over a hole", {0, kSteerRestHeight, 21}},
+        {"off the road", {10, kSteerRestHeight, 5}},
     };
     constexpr float gravity = 20.0f;
     for (const Case& c : cases) {
@@ -137,14 +137,14 @@ TEST_F(SteeringTrack, WithoutGroundTheFallSpeedGrowsByGravityTimesStepEachFrame)
 }
 
 TEST_F(SteeringTrack, BackOverGroundTheFallStopsAndTheHeightIsRestored) {
-    world.Place({0, kRestHeight, 29.0f});
-    float lowest = kRestHeight;
+    world.Place({0, kSteerRestHeight, 29.0f});
+    float lowest = kSteerRestHeight;
     while (world.Position().z < 29.8f) {
         world.Step({0, 0, 1});
         lowest = std::min(lowest, world.Position().y);
     }
     ASSERT_GT(world.FallSpeed(), 0.0f) << "falling over the hole";
-    ASSERT_LT(lowest, kRestHeight - 0.02f);
+    ASSERT_LT(lowest, kSteerRestHeight - 0.02f);
     while (world.Position().z < 30.3f)
         world.Step({0, 0, 1});
     EXPECT_EQ(world.FallSpeed(), 0.0f) << "reset on the first grounded frame";
@@ -152,11 +152,11 @@ TEST_F(SteeringTrack, BackOverGroundTheFallStopsAndTheHeightIsRestored) {
         glm::vec3 step = world.Step({0, 0, 1});
         ASSERT_NEAR(glm::length(step), kForwardStep, 1e-5f) << "the correction bends the step";
     }
-    EXPECT_NEAR(world.Position().y, kRestHeight, 1e-3f);
+    EXPECT_NEAR(world.Position().y, kSteerRestHeight, 1e-3f);
 }
 
 TEST_F(SteeringTrack, StandingStillOnGroundGetsNoHeightCorrection) {
-    world.Place({0, kRestHeight + 0.05f, 5});
+    world.Place({0, kSteerRestHeight + 0.05f, 5});
     glm::vec3 step = world.Step({0, 0, 0});
     EXPECT_EQ(step, glm::vec3(0.0f));
     EXPECT_EQ(world.FallSpeed(), 0.0f);
@@ -165,13 +165,13 @@ TEST_F(SteeringTrack, StandingStillOnGroundGetsNoHeightCorrection) {
 TEST(SteeringGround, ARoadThatIsATriggerVolumeStillCarriesTheSnake) {
     SteeringScene world(MakeConfig());
     AddBox(world.scene, "Road", LayerType::Ground, {0, -0.25f, 10}, {6, 0.5f, 20}, true);
-    world.Place({0, kRestHeight, 2});
+    world.Place({0, kSteerRestHeight, 2});
     for (int frame = 0; frame < 20; ++frame) {
         glm::vec3 step = world.Step({0.05f, 0, 1});
         ASSERT_EQ(world.FallSpeed(), 0.0f) << "frame " << frame;
         ASSERT_NEAR(step.x, frame < 8 ? 0.3f : 0.0f, 1e-4f) << "to the edge, frame " << frame;
     }
-    EXPECT_NEAR(world.Position().y, kRestHeight, 1e-4f);
+    EXPECT_NEAR(world.Position().y, kSteerRestHeight, 1e-4f);
 }
 
 TEST(SteeringGround, ALedgeDownWithinTheHoverHeightIsFollowedADeeperOneIsFallen) {
@@ -185,7 +185,7 @@ TEST(SteeringGround, ALedgeDownWithinTheHoverHeightIsFollowedADeeperOneIsFallen)
         SteeringScene world(MakeConfig());
         AddBox(world.scene, "Upper", LayerType::Ground, {0, -0.25f, 5}, {6, 0.5f, 10});
         AddBox(world.scene, "Lower", LayerType::Ground, {0, -0.25f - c.drop, 20}, {6, 0.5f, 20});
-        world.Place({0, kRestHeight, 9.5f});
+        world.Place({0, kSteerRestHeight, 9.5f});
         bool fell = false;
         for (int frame = 0; frame < 40; ++frame) {
             world.Step({0, 0, 1});
@@ -193,7 +193,7 @@ TEST(SteeringGround, ALedgeDownWithinTheHoverHeightIsFollowedADeeperOneIsFallen)
         }
         EXPECT_EQ(fell, c.falls);
         EXPECT_EQ(world.FallSpeed(), 0.0f) << "on the lower road in the end";
-        EXPECT_NEAR(world.Position().y, kRestHeight - c.drop, 1e-3f);
+        EXPECT_NEAR(world.Position().y, kSteerRestHeight - c.drop, 1e-3f);
     }
 }
 
@@ -209,12 +209,12 @@ TEST_P(SlopeTrack, TheRootFollowsTheSlopeAtFullSpeedAndConstantClearance) {
     const glm::quat tilt = platform::EulerDegrees({-degrees, 0, 0});
     const glm::vec3 center = glm::vec3(0, 0, 10) - tilt * glm::vec3(0, 0.25f, -15);
     AddBox(world.scene, "Ramp", LayerType::Ground, center, {6, 0.5f, 30}, false, {-degrees, 0, 0});
-    world.Place({0, kRestHeight, 2});
+    world.Place({0, kSteerRestHeight, 2});
 
     // The ground cast is taken at the end of the level step, where the box's leading lower
     // edge (0.1 ahead) touches the ramp; the root settles where the correction that bends the
     // step onto the slope (step × sin θ along the normal) is exactly what that cast asks for.
-    const float expectedClearance = kRestHeight + (0.1f + kForwardStep) * slope -
+    const float expectedClearance = kSteerRestHeight + (0.1f + kForwardStep) * slope -
                                     kForwardStep * std::sin(glm::radians(degrees));
     for (int frame = 0; frame < 120; ++frame) {
         glm::vec3 step = world.Step({0, 0, 1});
@@ -238,7 +238,7 @@ TEST(SlopeWall, AWallOfRoadAheadTurnsTheStepIntoNothing) {
     SteeringScene world(MakeConfig());
     AddBox(world.scene, "Road", LayerType::Ground, {0, -0.25f, 10}, {6, 0.5f, 20});
     AddBox(world.scene, "Wall", LayerType::Ground, {0, 1, 12}, {6, 2, 1});  // face at z 11.5
-    world.Place({0, kRestHeight, 11.35f});
+    world.Place({0, kSteerRestHeight, 11.35f});
     // The slope ray (the step's length × 1.1) reaches the face; projected onto it, the
     // forward step has nothing left.
     glm::vec3 step = world.Step({0, 0, 1});

@@ -30,7 +30,7 @@ using ui_tests::HeadlessRun;
 
 namespace {
 
-constexpr const char* kLevel = "Levels/Test/StraightFinish";
+constexpr const char* kCompleteLevel = "Levels/Test/StraightFinish";
 // The finger goes down on the menu and stays down: the snake runs straight to the finish.
 constexpr const char* kHoldFinger = "1.5 down 270 700\n";
 
@@ -74,7 +74,8 @@ class RewardPaid : public ::testing::TestWithParam<PaidCase> {};
 
 TEST_P(RewardPaid, BaseRewardTimesFinishMultiplierAndTimesTheSlotForAVideo) {
     const PaidCase& p = GetParam();
-    GameApp app(HeadlessRun(std::string("ui-complete-") + p.name, kHoldFinger, 30.0, kLevel));
+    GameApp app(
+        HeadlessRun(std::string("ui-complete-") + p.name, kHoldFinger, 30.0, kCompleteLevel));
     UICompleteLevelPanel* panel = RunUntilPanelShown(app);
     ASSERT_NE(panel, nullptr) << "the level was won";
 
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(LevelComplete, RewardPaid,
                          });
 
 TEST(LevelComplete, TheSkipAppearsOnlyAfterTheDelayAndPaysNothingBefore) {
-    GameApp app(HeadlessRun("ui-complete-skip-delay", kHoldFinger, 30.0, kLevel));
+    GameApp app(HeadlessRun("ui-complete-skip-delay", kHoldFinger, 30.0, kCompleteLevel));
     UICompleteLevelPanel* panel = RunUntilPanelShown(app);
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(panel->SkipButton, nullptr);
@@ -158,7 +159,7 @@ TEST(LevelComplete, TheSkipAppearsOnlyAfterTheDelayAndPaysNothingBefore) {
 }
 
 TEST(LevelComplete, TheMultiplyPressFreezesThePointerAtOnce) {
-    GameApp app(HeadlessRun("ui-complete-freeze", kHoldFinger, 30.0, kLevel));
+    GameApp app(HeadlessRun("ui-complete-freeze", kHoldFinger, 30.0, kCompleteLevel));
     UICompleteLevelPanel* panel = RunUntilPanelShown(app);
     ASSERT_NE(panel, nullptr);
     MultiplyMiniGame* game = panel->_miniGame;
@@ -189,7 +190,7 @@ TEST(LevelComplete, AWinShowsThePanelTheSkipPaysAndTheNextLevelLoads) {
     // The level is won at about 6.7 s (a level-1 snake stops on the finish's first platform);
     // the skip shows 3 s later.
     GameApp app(HeadlessRun("ui-complete-run", std::string(kHoldFinger) + "11.0 tap SkipButton\n",
-                            16.0, kLevel));
+                            16.0, kCompleteLevel));
     std::vector<std::string> screenLines;
     auto token = platform::Log::OnLine().Subscribe([&](platform::LogLevel, std::string_view l) {
         if (l.rfind("[SCREEN]", 0) == 0)

@@ -20,8 +20,8 @@ using ui_tests::HeadlessRun;
 
 namespace {
 
-constexpr const char* kLevel = "Levels/Test/StraightFinish";
-constexpr const char* kHoldFinger = "1.5 down 270 700\n";
+constexpr const char* kRateUsLevel = "Levels/Test/StraightFinish";
+constexpr const char* kRateUsFinger = "1.5 down 270 700\n";
 
 StoreReviewScreen* ReviewPanel() {
     platform::Node* ui = GameSceneReferences::UiRoot();
@@ -58,7 +58,7 @@ TEST(RateUs, TheTenthLevelsWinPromptsOnceAndTheGameWaitsForIt) {
     for (const Case& k : cases) {
         const std::string name =
             "rateus-" + std::to_string(k.level) + (k.shownBefore ? "-shown" : "");
-        CommandLine c = HeadlessRun(name, kHoldFinger, 9.0, kLevel);
+        CommandLine c = HeadlessRun(name, kRateUsFinger, 9.0, kRateUsLevel);
         c.level = k.level;
         if (k.shownBefore) {
             GameApp app(c);
@@ -76,7 +76,7 @@ TEST(RateUs, TheTenthLevelsWinPromptsOnceAndTheGameWaitsForIt) {
 }
 
 TEST(RateUs, APromptOnceShownNeverComesAgain) {
-    CommandLine c = HeadlessRun("rateus-twice", kHoldFinger, 9.0, kLevel);
+    CommandLine c = HeadlessRun("rateus-twice", kRateUsFinger, 9.0, kRateUsLevel);
     c.level = 9;
     EXPECT_TRUE(WinAt(c).prompted);
     EXPECT_FALSE(WinAt(c).prompted) << "the same level won again on the same data";

@@ -28,15 +28,15 @@ using ui_tests::HeadlessRun;
 
 namespace {
 
-constexpr const char* kLevel = "Levels/Test/StraightFinish";
-constexpr const char* kHoldFinger = "1.5 down 270 700\n";
+constexpr const char* kRewardedLevel = "Levels/Test/StraightFinish";
+constexpr const char* kRewardedFinger = "1.5 down 270 700\n";
 
 AdsService& Ads() {
     return ServicesHub::Container->Resolve<AdsService>();
 }
 
 template <class Done>
-void RunUntil(GameApp& app, Done&& done) {
+void RunRewardedUntil(GameApp& app, Done&& done) {
     while (!app.ShouldStop() && !done())
         app.Frame(0.0f);
 }
@@ -67,11 +67,12 @@ class VideoModes : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(VideoModes, TheMultiplyButtonPaysOnceOnlyWhenTheVideoPlays) {
     const ModeCase& m = GetParam();
-    CommandLine c = HeadlessRun(std::string("ads-mode-") + m.mode, kHoldFinger, 30.0, kLevel);
+    CommandLine c =
+        HeadlessRun(std::string("ads-mode-") + m.mode, kRewardedFinger, 30.0, kRewardedLevel);
     c.ads = m.mode;
     GameApp app(c);
     UICompleteLevelPanel* panel = nullptr;
-    RunUntil(app, [&] {
+    RunRewardedUntil(app, [&] {
         panel = ui_tests::FindPanel<UICompleteLevelPanel>();
         return panel && panel->IsVisible();
     });
@@ -130,17 +131,17 @@ TEST(VideoCover, ATouchWhileAVideoPlaysDoesNotStartTheLevel) {
     CommandLine c = HeadlessRun("ads-cover", "1.3 down 270 700\n1.4 up\n2.3 down 270 700\n", 2.6);
     c.adSeconds = 1.0;
     GameApp app(c);
-    RunUntil(app, [] { return platform::Time::TimeSinceStart() >= 1.0; });
+    RunRewardedUntil(app, [] { return platform::Time::TimeSinceStart() >= 1.0; });
     ASSERT_EQ(ui_tests::CurrentState(), "MainMenuState");
     int rewards = 0;
     ASSERT_TRUE(Ads().TryShowRewarded("snakelevel_upgrade", [&] { ++rewards; }));
     ASSERT_NE(Ads().LoadingScreen(), nullptr);
     EXPECT_TRUE(Ads().LoadingScreen()->IsShown());
-    RunUntil(app, [] { return platform::Time::TimeSinceStart() >= 2.1; });
+    RunRewardedUntil(app, [] { return platform::Time::TimeSinceStart() >= 2.1; });
     EXPECT_EQ(ui_tests::CurrentState(), "MainMenuState") << "the touch under the cover";
     EXPECT_FALSE(Ads().LoadingScreen()->IsShown());
     EXPECT_EQ(rewards, 1);
-    RunUntil(app, [] { return false; });
+    RunRewardedUntil(app, [] { return false; });
     EXPECT_EQ(ui_tests::CurrentState(), "GameplayState") << "a touch after the video starts it";
 }
 
@@ -167,14 +168,14 @@ TEST(LateReward, ARewardThatArrivesAfterItsStateIsGoneIsIgnored) {
             HeadlessRun(std::string("ads-late-") + (k.stateChangesFirst ? "gone" : "kept"),
                         k.stateChangesFirst ? "1.5 down 270 700\n" : "", 2.0);
         GameApp app(c);
-        RunUntil(app, [] { return platform::Time::TimeSinceStart() >= 1.0; });
+        RunRewardedUntil(app, [] { return platform::Time::TimeSinceStart() >= 1.0; });
         auto source = std::make_unique<HandSource>();
         HandSource* hand = source.get();
         Ads().SetVideoSource(std::move(source));
         int rewards = 0;
         ASSERT_TRUE(Ads().TryShowRewarded("income_upgrade", [&] { ++rewards; }));
         hand->_listener->OnRewardedClosed();
-        RunUntil(app, [] { return platform::Time::TimeSinceStart() >= 1.8; });
+        RunRewardedUntil(app, [] { return platform::Time::TimeSinceStart() >= 1.8; });
         EXPECT_EQ(ui_tests::CurrentState(),
                   k.stateChangesFirst ? "GameplayState" : "MainMenuState");
         // Closed first, rewarded late: pays only if the menu that asked is still there.
@@ -186,7 +187,7 @@ TEST(LateReward, ARewardThatArrivesAfterItsStateIsGoneIsIgnored) {
 
 TEST(RewardedButton, WaitsInItsLoadingStateAndTurnsOnInTheFrameAVideoIsThere) {
     GameApp app(HeadlessRun("ads-button", "", 2.0));
-    RunUntil(app, [] { return platform::Time::TimeSinceStart() >= 1.0; });
+    RunRewardedUntil(app, [] { return platform::Time::TimeSinceStart() >= 1.0; });
     auto source = std::make_unique<HandSource>();
     HandSource* hand = source.get();
     Ads().SetVideoSource(std::move(source));

@@ -14,7 +14,7 @@ using namespace game;
 
 namespace {
 
-struct Screen {
+struct UpgradeScreen {
     int width;
     int height;
 };
@@ -29,7 +29,7 @@ bool Apart(const platform::UIRect& a, const platform::UIRect& b) {
            a.Max().y <= b.min.y + 0.5f || b.Max().y <= a.min.y + 0.5f;
 }
 
-class UpgradeLayout : public ::testing::TestWithParam<Screen> {};
+class UpgradeLayout : public ::testing::TestWithParam<UpgradeScreen> {};
 
 TEST_P(UpgradeLayout, EachOfferKeepsItsPartsInsideAndApart) {
     // Coins for the length offer only: it shows its coin button, income its video button.
@@ -77,8 +77,8 @@ TEST_P(UpgradeLayout, EachOfferKeepsItsPartsInsideAndApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, UpgradeLayout,
-                         ::testing::Values(Screen{540, 960}, Screen{1280, 720}),
-                         [](const ::testing::TestParamInfo<Screen>& info) {
+                         ::testing::Values(UpgradeScreen{540, 960}, UpgradeScreen{1280, 720}),
+                         [](const ::testing::TestParamInfo<UpgradeScreen>& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });

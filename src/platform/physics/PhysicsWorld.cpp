@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -80,7 +81,8 @@ void PhysicsWorld::Register(Collider& c) {
     p.collider = &c;
     p.node = c.node();
     p.version = p.node->TransformVersion();
-    p.shape = c.BuildShape(p.node->LocalToWorld());
+    p.matrix = p.node->LocalToWorld();
+    p.shape = c.BuildShape(p.matrix);
     p.bounds = p.shape.Bounds();
     _broadphase.Insert(slot, p.bounds);
     p.node->WatchTransform();
@@ -106,13 +108,18 @@ void PhysicsWorld::Unregister(Collider& c) {
 
 void PhysicsWorld::Refresh(Collider& c) {
     if (c._world == this)
-        Rebuild(c._slot);
+        Rebuild(c._slot, false);
 }
 
-void PhysicsWorld::Rebuild(std::uint32_t slot) {
+void PhysicsWorld::Rebuild(std::uint32_t slot, bool moved) {
     Proxy& p = _proxies[slot];
     p.version = p.node->TransformVersion();
-    p.shape = p.collider->BuildShape(p.node->LocalToWorld());
+    const glm::mat4& m = p.node->LocalToWorld();
+    // Bits, not values: a -0 where a 0 was could still change a shape's bits.
+    if (moved && std::memcmp(&m, &p.matrix, sizeof m) == 0)
+        return;
+    p.matrix = m;
+    p.shape = p.collider->BuildShape(m);
     p.bounds = p.shape.Bounds();
     _broadphase.Update(slot, p.bounds);
 }
@@ -126,7 +133,7 @@ void PhysicsWorld::SyncTransforms() {
             for (std::size_t i = 0; i < n->ComponentCount(); ++i) {
                 Collider* c = n->ComponentAt(i)->AsCollider();
                 if (c && c->_world == this && n->TransformVersion() != _proxies[c->_slot].version)
-                    Rebuild(c->_slot);
+                    Rebuild(c->_slot, true);
             }
         }
         _moved.clear();
@@ -306,31 +313,34 @@ void PhysicsWorld::Step() {
 }
 
 void PhysicsWorld::FindPairs() {
-    for (Proxy& p : _proxies) {
+    // A pair's tags: bit 0 set (takes part), bit 1 a trigger, the layer above. Read afresh
+    // every pass: the trigger flag and the layer are plain data anyone may change.
+    constexpr std::uint32_t kTakesPart = 1u;
+    constexpr std::uint32_t kTrigger = 2u;
+    constexpr int kLayerShift = 2;
+    for (std::uint32_t slot = 0; slot < _proxies.size(); ++slot) {
+        const Proxy& p = _proxies[slot];
         if (!p.collider)
             continue;
         const int layer = p.node->Layer();
-        // Colliders being destroyed, and nodes on a layer outside 0..31, touch nothing.
-        const bool takesPart = !p.collider->IsDestroyed() && layer >= 0 && layer < Layers::Count;
-        p.pairLayer = static_cast<std::int8_t>(takesPart ? layer : -1);
-        p.trigger = p.collider->isTrigger;
+        // Colliders being destroyed, nodes on a layer outside 0..31 and layers that touch no
+        // layer (the road, holes) take part in no pair.
+        std::uint32_t tag = Broadphase::NO_PAIRS;
+        if (!p.collider->IsDestroyed() && layer >= 0 && layer < Layers::Count &&
+            _layerCollides[layer] != 0) {
+            tag = kTakesPart | (p.collider->isTrigger ? kTrigger : 0u) |
+                  (static_cast<std::uint32_t>(layer) << kLayerShift);
+        }
+        _broadphase.SetTag(slot, tag);
     }
-    // A collider on a layer that touches no layer (the road, holes) would only widen the
-    // sweep: it stays out of it.
-    auto takes = [this](std::uint32_t slot) {
-        const std::int8_t layer = _proxies[slot].pairLayer;
-        return layer >= 0 && _layerCollides[layer] != 0;
+    auto accepts = [this](std::uint32_t a, std::uint32_t b) {
+        return ((a | b) & kTrigger) != 0 &&
+               ((_layerCollides[a >> kLayerShift] >> (b >> kLayerShift)) & 1u) != 0;
     };
-    _broadphase.Pairs(takes, [this](std::uint32_t first, std::uint32_t second) {
+    _broadphase.Pairs(accepts, [this](std::uint32_t first, std::uint32_t second) {
         const Proxy& p = _proxies[first];
         const Proxy& q = _proxies[second];
-        if (!p.trigger && !q.trigger)
-            return;
-        if (p.pairLayer < 0 || q.pairLayer < 0 || p.node == q.node)
-            return;
-        if (!((_layerCollides[p.pairLayer] >> q.pairLayer) & 1u))
-            return;
-        if (!Overlap(p.shape, q.shape))
+        if (p.node == q.node || !Overlap(p.shape, q.shape))
             return;
         _contacts.Add(*p.collider, *q.collider);
     });

@@ -107,13 +107,15 @@ private:
         std::uint64_t version = 0;
         WorldShape shape;
         Aabb bounds;
-        // Copied from the collider and its node at the start of a contact pass, so the pair
-        // sweep reads one array instead of two objects per pair. -1: takes part in no pair.
-        std::int8_t pairLayer = -1;
-        bool trigger = false;
+        // The node's world transform the shape was built from: a node that is marked moved
+        // but stands where it stood (its parts set to the same place every frame) keeps its
+        // shape.
+        glm::mat4 matrix{1.0f};
     };
 
-    void Rebuild(std::uint32_t slot);
+    // The shape from the node's transform now; `moved` skips the build when that transform
+    // is bit for bit the one the shape was built from.
+    void Rebuild(std::uint32_t slot, bool moved);
     bool Accepts(const Proxy& p, LayerMask mask, QueryTriggerInteraction triggers) const;
     void FindPairs();
 

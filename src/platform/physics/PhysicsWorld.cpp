@@ -85,6 +85,7 @@ void PhysicsWorld::Register(Collider& c) {
     p.shape = c.BuildShape(p.matrix);
     p.bounds = p.shape.Bounds();
     _broadphase.Insert(slot, p.bounds);
+    _broadphase.SetTag(slot, PairTag(p));
     p.node->WatchTransform();
     c._world = this;
     c._id = ++_nextId;
@@ -289,6 +290,7 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
         _layerCollides[a] &= ~(1u << b);
         _layerCollides[b] &= ~(1u << a);
     }
+    _tagsStale = true;
 }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {
@@ -312,35 +314,42 @@ void PhysicsWorld::Step() {
     _contacts.EndPass();
 }
 
+namespace {
+// A pair tag: bit 0 set (takes part in pairs), the layer above.
+constexpr int kLayerShift = 1;
+}  // namespace
+
+std::uint32_t PhysicsWorld::PairTag(const Proxy& p) const {
+    const int layer = p.node->Layer();
+    // Nodes on a layer outside 0..31 and layers that touch no layer (the road, holes) take
+    // part in no pair.
+    if (layer < 0 || layer >= Layers::Count || _layerCollides[layer] == 0)
+        return Broadphase::NO_PAIRS;
+    return 1u | (static_cast<std::uint32_t>(layer) << kLayerShift);
+}
+
 void PhysicsWorld::FindPairs() {
-    // A pair's tags: bit 0 set (takes part), bit 1 a trigger, the layer above. Read afresh
-    // every pass: the trigger flag and the layer are plain data anyone may change.
-    constexpr std::uint32_t kTakesPart = 1u;
-    constexpr std::uint32_t kTrigger = 2u;
-    constexpr int kLayerShift = 2;
-    for (std::uint32_t slot = 0; slot < _proxies.size(); ++slot) {
-        const Proxy& p = _proxies[slot];
-        if (!p.collider)
-            continue;
-        const int layer = p.node->Layer();
-        // Colliders being destroyed, nodes on a layer outside 0..31 and layers that touch no
-        // layer (the road, holes) take part in no pair.
-        std::uint32_t tag = Broadphase::NO_PAIRS;
-        if (!p.collider->IsDestroyed() && layer >= 0 && layer < Layers::Count &&
-            _layerCollides[layer] != 0) {
-            tag = kTakesPart | (p.collider->isTrigger ? kTrigger : 0u) |
-                  (static_cast<std::uint32_t>(layer) << kLayerShift);
+    if (_tagsStale || _taggedLayers != Node::LayerChanges()) {
+        for (std::uint32_t slot = 0; slot < _proxies.size(); ++slot) {
+            if (_proxies[slot].collider)
+                _broadphase.SetTag(slot, PairTag(_proxies[slot]));
         }
-        _broadphase.SetTag(slot, tag);
+        _taggedLayers = Node::LayerChanges();
+        _tagsStale = false;
     }
     auto accepts = [this](std::uint32_t a, std::uint32_t b) {
-        return ((a | b) & kTrigger) != 0 &&
-               ((_layerCollides[a >> kLayerShift] >> (b >> kLayerShift)) & 1u) != 0;
+        return ((_layerCollides[a >> kLayerShift] >> (b >> kLayerShift)) & 1u) != 0;
     };
+    // The trigger flag is plain data anyone may change, and a collider being destroyed
+    // touches nothing: both are read as they are, for the pairs whose bounds and layers meet.
     _broadphase.Pairs(accepts, [this](std::uint32_t first, std::uint32_t second) {
         const Proxy& p = _proxies[first];
         const Proxy& q = _proxies[second];
-        if (p.node == q.node || !Overlap(p.shape, q.shape))
+        if (!p.collider->isTrigger && !q.collider->isTrigger)
+            return;
+        if (p.node == q.node || p.collider->IsDestroyed() || q.collider->IsDestroyed())
+            return;
+        if (!Overlap(p.shape, q.shape))
             return;
         _contacts.Add(*p.collider, *q.collider);
     });

@@ -117,6 +117,8 @@ private:
     // is bit for bit the one the shape was built from.
     void Rebuild(std::uint32_t slot, bool moved);
     bool Accepts(const Proxy& p, LayerMask mask, QueryTriggerInteraction triggers) const;
+    // The pair filter's tag of a proxy: what its node's layer lets it touch.
+    std::uint32_t PairTag(const Proxy& p) const;
     void FindPairs();
 
     Scene& _scene;
@@ -130,6 +132,10 @@ private:
     Broadphase _broadphase;
     TriggerContacts _contacts;
     std::uint32_t _layerCollides[Layers::Count];
+    // The proxies' tags were made from the layers as they stood at this count of changes (and
+    // from the layer matrix as it is unless stale).
+    std::uint64_t _taggedLayers = 0;
+    bool _tagsStale = true;
     bool _stepping = false;
 };
 

@@ -1,7 +1,8 @@
 // The touching pairs a contact pass keeps against every pair checked one by one, round after
 // round, in a scene whose colliders move a little, jump far, turn, stand still while marked
-// moved, change shape, layer and trigger flag, switch off and on, come and go: whatever the
-// pass keeps from one step to the next must never hide a change.
+// moved, change shape, layer and trigger flag, switch off and on, come and go, while the layer
+// matrix changes under them: whatever the pass keeps from one step to the next must never hide
+// a change.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -96,8 +97,16 @@ TEST_F(ContactPairsTest, KeptPairsMatchEveryPairRoundAfterRound) {
     Node* water = MakeNode("Water", {0, -1, 20}, 0);
     all.push_back(AddBox(water, {10, 1, 60}, true));
 
+    const int ground = static_cast<int>(LayerType::Ground);
     int touched = 0;
     for (int round = 0; round < 40; ++round) {
+        // The matrix changes too: a layer that comes to touch nothing, then touches again.
+        if (round == 20) {
+            for (int layer : kLayers)
+                World().SetLayerCollision(ground, layer, false);
+        } else if (round == 30) {
+            World().SetLayerCollision(ground, 9, true);
+        }
         scene.Frame();
         touched += CheckPairs(round);
         if (HasFailure())

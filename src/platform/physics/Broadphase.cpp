@@ -16,8 +16,9 @@ int Broadphase::GroupOf(const Aabb& box) {
     return g;
 }
 
-Broadphase::Entry Broadphase::MakeEntry(std::uint32_t proxy, const Aabb& box) {
-    return {box.min.z, box.max.z, box.min.x, box.max.x, box.min.y, box.max.y, proxy};
+Broadphase::Entry Broadphase::MakeEntry(std::uint32_t proxy, const Aabb& box,
+                                        std::uint32_t layerBit) {
+    return {box.min.z, box.max.z, box.min.x, box.max.x, box.min.y, box.max.y, proxy, layerBit};
 }
 
 float Broadphase::Reach(const Entry& e) {
@@ -92,10 +93,10 @@ void Broadphase::Reserve(std::size_t proxies, std::size_t groupMargin) {
     }
 }
 
-void Broadphase::InsertInGroup(std::uint32_t proxy, const Aabb& box) {
+void Broadphase::InsertInGroup(std::uint32_t proxy, const Aabb& box, std::uint32_t layerBit) {
     const int g = GroupOf(box);
     Group& group = _groups[g];
-    Entry e = MakeEntry(proxy, box);
+    Entry e = MakeEntry(proxy, box, layerBit);
     group.reach = std::max(group.reach, Reach(e));
     _where[proxy].group = g;
     _where[proxy].index = static_cast<std::uint32_t>(group.entries.size());
@@ -104,9 +105,10 @@ void Broadphase::InsertInGroup(std::uint32_t proxy, const Aabb& box) {
     MarkChanged(g);
 }
 
-void Broadphase::RemoveFromGroup(std::uint32_t proxy) {
+std::uint32_t Broadphase::RemoveFromGroup(std::uint32_t proxy) {
     Where& w = _where[proxy];
     Group& group = _groups[w.group];
+    const std::uint32_t layerBit = group.entries[w.index].layerBit;
     const std::uint32_t last = static_cast<std::uint32_t>(group.entries.size() - 1);
     if (w.index != last) {
         group.entries[w.index] = group.entries[last];
@@ -119,12 +121,13 @@ void Broadphase::RemoveFromGroup(std::uint32_t proxy) {
         group.reach = 0.0f;
     }
     w.group = -1;
+    return layerBit;
 }
 
 void Broadphase::Insert(std::uint32_t proxy, const Aabb& box) {
     if (proxy >= _where.size())
         _where.resize(proxy + 1);
-    InsertInGroup(proxy, box);
+    InsertInGroup(proxy, box, ~0u);
     // At the end of the axis: the next Finalize moves it to its place.
     _where[proxy].axis = static_cast<std::uint32_t>(_axis.size());
     _axis.push_back(
@@ -148,14 +151,13 @@ void Broadphase::Update(std::uint32_t proxy, const Aabb& box) {
     a.maxY = box.max.y;
     const int g = GroupOf(box);
     if (g != w.group) {
-        RemoveFromGroup(proxy);
-        InsertInGroup(proxy, box);
+        InsertInGroup(proxy, box, RemoveFromGroup(proxy));
         return;
     }
     Group& group = _groups[g];
     Entry& e = group.entries[w.index];
     const bool reorders = e.minZ != box.min.z;
-    e = MakeEntry(proxy, box);
+    e = MakeEntry(proxy, box, e.layerBit);
     group.reach = std::max(group.reach, Reach(e));
     if (reorders)
         MarkChanged(g);
@@ -171,6 +173,11 @@ void Broadphase::Remove(std::uint32_t proxy) {
     for (std::size_t i = at; i < _axis.size(); ++i)
         _where[_axis[i].proxy].axis = static_cast<std::uint32_t>(i);
     _where[proxy] = Where{};
+}
+
+void Broadphase::SetLayerBit(std::uint32_t proxy, std::uint32_t bit) {
+    const Where& w = _where[proxy];
+    _groups[w.group].entries[w.index].layerBit = bit;
 }
 
 void Broadphase::SortAxis() {

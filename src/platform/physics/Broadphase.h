@@ -40,11 +40,16 @@ public:
     // it holds (at least `groupMargin` more), so that growth up to that point allocates nothing.
     void Reserve(std::size_t proxies, std::size_t groupMargin);
 
-    // Calls visit(proxy) for every proxy whose bounds overlap `box`, each once. `box` is read
-    // again at every step, so the visitor may shrink it (a cast that found a hit narrows its
-    // search). Descending walks each group from high z down, for casts heading towards -z.
+    // Each proxy carries a layer bit of the caller's (all bits when inserted), so a query
+    // passes over the proxies it does not want without looking them up.
+    void SetLayerBit(std::uint32_t proxy, std::uint32_t bit);
+
+    // Calls visit(proxy) for every proxy whose bounds overlap `box` and whose layer bit is in
+    // `layers`, each once. `box` is read again at every step, so the visitor may shrink it (a
+    // cast that found a hit narrows its search). Descending walks each group from high z
+    // down, for casts heading towards -z.
     template <class Visit>
-    void Sweep(const Aabb& box, bool descending, Visit&& visit) const;
+    void Sweep(const Aabb& box, bool descending, std::uint32_t layers, Visit&& visit) const;
 
     // Each proxy carries a tag of the caller's (NO_PAIRS when inserted): what the pair walk
     // needs to know of it without looking it up. A proxy tagged NO_PAIRS is in no pair.
@@ -62,6 +67,7 @@ private:
     struct Entry {
         float minZ, maxZ, minX, maxX, minY, maxY;
         std::uint32_t proxy;
+        std::uint32_t layerBit;
     };
     struct Group {
         std::vector<Entry> entries;
@@ -89,11 +95,12 @@ private:
     static std::size_t FirstAbove(const Group& group, float z, bool strictly);
     static void BuildIndex(const Group& group);
     static int GroupOf(const Aabb& box);
-    static Entry MakeEntry(std::uint32_t proxy, const Aabb& box);
+    static Entry MakeEntry(std::uint32_t proxy, const Aabb& box, std::uint32_t layerBit);
     static float Reach(const Entry& e);
     void MarkChanged(int group);
-    void InsertInGroup(std::uint32_t proxy, const Aabb& box);
-    void RemoveFromGroup(std::uint32_t proxy);
+    void InsertInGroup(std::uint32_t proxy, const Aabb& box, std::uint32_t layerBit);
+    // Returns the entry's layer bit.
+    std::uint32_t RemoveFromGroup(std::uint32_t proxy);
     void SortAxis();
 
     Group _groups[kGroups];
@@ -106,7 +113,8 @@ private:
 };
 
 template <class Visit>
-void Broadphase::Sweep(const Aabb& box, bool descending, Visit&& visit) const {
+void Broadphase::Sweep(const Aabb& box, bool descending, std::uint32_t layers,
+                       Visit&& visit) const {
     std::uint32_t groups = _occupied;
     while (groups != 0) {
         // A visitor that emptied the box has all it wants.
@@ -117,9 +125,10 @@ void Broadphase::Sweep(const Aabb& box, bool descending, Visit&& visit) const {
         const Group& group = _groups[g];
         const Entry* e = group.entries.data();
         const std::size_t n = group.entries.size();
-        auto touches = [&box](const Entry& x) {
-            return x.maxZ >= box.min.z && x.minZ <= box.max.z && x.minX <= box.max.x &&
-                   x.maxX >= box.min.x && x.minY <= box.max.y && x.maxY >= box.min.y;
+        auto touches = [&box, layers](const Entry& x) {
+            return (x.layerBit & layers) != 0 && x.maxZ >= box.min.z && x.minZ <= box.max.z &&
+                   x.minX <= box.max.x && x.maxX >= box.min.x && x.minY <= box.max.y &&
+                   x.maxY >= box.min.y;
         };
         if (!descending) {
             const float from = box.min.z - group.reach;

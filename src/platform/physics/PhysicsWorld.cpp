@@ -85,7 +85,7 @@ void PhysicsWorld::Register(Collider& c) {
     p.shape = c.BuildShape(p.matrix);
     p.bounds = p.shape.Bounds();
     _broadphase.Insert(slot, p.bounds);
-    _broadphase.SetTag(slot, PairTag(p));
+    Retag(slot);
     p.node->WatchTransform();
     c._world = this;
     c._id = ++_nextId;
@@ -141,13 +141,20 @@ void PhysicsWorld::SyncTransforms() {
         // Reading the transforms computed them but handed out no new version.
         _syncedVersion = Node::LatestTransformVersion();
     }
+    if (_tagsStale || _taggedLayers != Node::LayerChanges()) {
+        for (std::uint32_t slot = 0; slot < _proxies.size(); ++slot) {
+            if (_proxies[slot].collider)
+                Retag(slot);
+        }
+        _taggedLayers = Node::LayerChanges();
+        _tagsStale = false;
+    }
     if (_broadphase.NeedsFinalize())
         _broadphase.Finalize();
 }
 
-bool PhysicsWorld::Accepts(const Proxy& p, LayerMask mask, QueryTriggerInteraction triggers) const {
-    if (!mask.Contains(p.node->Layer()))
-        return false;
+bool PhysicsWorld::Accepts(const Proxy& p, QueryTriggerInteraction triggers) const {
+    // The layer mask was applied by the broadphase.
     if (triggers == QueryTriggerInteraction::Ignore && p.collider->isTrigger)
         return false;
     return !p.collider->IsDestroyed();
@@ -164,9 +171,9 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     SyncTransforms();
     bool found = false;
     Aabb box = SegmentBounds(origin, origin + dir * best);
-    _broadphase.Sweep(box, dir.z < 0.0f, [&](std::uint32_t slot) {
+    _broadphase.Sweep(box, dir.z < 0.0f, mask.value, [&](std::uint32_t slot) {
         const Proxy& p = _proxies[slot];
-        if (!Accepts(p, mask, triggers))
+        if (!Accepts(p, triggers))
             return;
         CastHit h;
         if (!RayCastShape(p.shape, origin, dir, best, h))
@@ -205,9 +212,9 @@ bool PhysicsWorld::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents
     const WorldShape* nearest = nullptr;
     CastHit bestHit;
     Aabb box = start.Union(start.Translated(dir * best));
-    _broadphase.Sweep(box, dir.z < 0.0f, [&](std::uint32_t slot) {
+    _broadphase.Sweep(box, dir.z < 0.0f, mask.value, [&](std::uint32_t slot) {
         const Proxy& p = _proxies[slot];
-        if (!Accepts(p, mask, triggers))
+        if (!Accepts(p, triggers))
             return;
         CastHit h;
         if (!BoxCastShape(caster, dir, best, p.shape, h, false))
@@ -242,9 +249,9 @@ int PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExten
     const WorldShape query = WorldShape::Box(center, orientation, halfExtents);
     int count = 0;
     Aabb box = query.Bounds();
-    _broadphase.Sweep(box, false, [&](std::uint32_t slot) {
+    _broadphase.Sweep(box, false, mask.value, [&](std::uint32_t slot) {
         const Proxy& p = _proxies[slot];
-        if (!Accepts(p, mask, triggers) || !Overlap(query, p.shape))
+        if (!Accepts(p, triggers) || !Overlap(query, p.shape))
             return;
         results[count++] = p.collider;
         if (count == capacity)
@@ -263,9 +270,9 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, Collider*
     const WorldShape query = WorldShape::Sphere(center, radius);
     int count = 0;
     Aabb box = query.Bounds();
-    _broadphase.Sweep(box, false, [&](std::uint32_t slot) {
+    _broadphase.Sweep(box, false, mask.value, [&](std::uint32_t slot) {
         const Proxy& p = _proxies[slot];
-        if (!Accepts(p, mask, triggers) || !Overlap(query, p.shape))
+        if (!Accepts(p, triggers) || !Overlap(query, p.shape))
             return;
         results[count++] = p.collider;
         if (count == capacity)
@@ -328,15 +335,14 @@ std::uint32_t PhysicsWorld::PairTag(const Proxy& p) const {
     return 1u | (static_cast<std::uint32_t>(layer) << kLayerShift);
 }
 
+void PhysicsWorld::Retag(std::uint32_t slot) {
+    const Proxy& p = _proxies[slot];
+    const int layer = p.node->Layer();
+    _broadphase.SetLayerBit(slot, layer >= 0 && layer < Layers::Count ? 1u << layer : 0u);
+    _broadphase.SetTag(slot, PairTag(p));
+}
+
 void PhysicsWorld::FindPairs() {
-    if (_tagsStale || _taggedLayers != Node::LayerChanges()) {
-        for (std::uint32_t slot = 0; slot < _proxies.size(); ++slot) {
-            if (_proxies[slot].collider)
-                _broadphase.SetTag(slot, PairTag(_proxies[slot]));
-        }
-        _taggedLayers = Node::LayerChanges();
-        _tagsStale = false;
-    }
     auto accepts = [this](std::uint32_t a, std::uint32_t b) {
         return ((_layerCollides[a >> kLayerShift] >> (b >> kLayerShift)) & 1u) != 0;
     };

@@ -116,9 +116,11 @@ private:
     // The shape from the node's transform now; `moved` skips the build when that transform
     // is bit for bit the one the shape was built from.
     void Rebuild(std::uint32_t slot, bool moved);
-    bool Accepts(const Proxy& p, LayerMask mask, QueryTriggerInteraction triggers) const;
+    bool Accepts(const Proxy& p, QueryTriggerInteraction triggers) const;
     // The pair filter's tag of a proxy: what its node's layer lets it touch.
     std::uint32_t PairTag(const Proxy& p) const;
+    // The slot's layer bit and pair tag from its node's layer as it stands.
+    void Retag(std::uint32_t slot);
     void FindPairs();
 
     Scene& _scene;

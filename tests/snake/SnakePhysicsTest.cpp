@@ -116,6 +116,24 @@ TEST_F(SnakePhysicsTest, PartsFollowTheNodesAndTheirThickness) {
     EXPECT_EQ(&hits[0]->GetNode(), physics->SnakeParts()[3]);
 }
 
+TEST_F(SnakePhysicsTest, AStillBodyLeavesItsPartsUnmoved) {
+    model->Simulate(0.1f);
+    physics->RefreshPartPositions();
+    physics->RefreshCollidersScale();
+    // Read, as the physics world reads them: only a clean node counts a new move.
+    for (platform::Node* part : physics->SnakeParts())
+        (void)part->Position();
+    const std::uint64_t version = platform::Node::LatestTransformVersion();
+    // The same places and thicknesses again: the world's colliders have nothing to look at.
+    physics->RefreshPartPositions();
+    physics->RefreshCollidersScale();
+    EXPECT_EQ(platform::Node::LatestTransformVersion(), version);
+    model->SetNodeScaleMultiplier(0.5f);
+    model->Simulate(0.25f);
+    physics->RefreshCollidersScale();
+    EXPECT_NE(platform::Node::LatestTransformVersion(), version) << "a new thickness is set";
+}
+
 TEST_F(SnakePhysicsTest, NoPartsAfterRemovingThemAll) {
     physics->RemoveAllParts();
     EXPECT_TRUE(physics->SnakeParts().empty());

@@ -10,9 +10,21 @@
 namespace platform {
 namespace {
 std::uint64_t g_transformVersion = 1;
-}
+std::uint64_t g_layerChanges = 0;
+}  // namespace
 
 Node::Node(std::string name) : _name(std::move(name)) {}
+
+void Node::SetLayer(int layer) {
+    if (layer == _layer)
+        return;
+    _layer = layer;
+    ++g_layerChanges;
+}
+
+std::uint64_t Node::LayerChanges() {
+    return g_layerChanges;
+}
 
 Node::~Node() {
     // Children first, then components, so a component's destructor may still look at the node.

@@ -31,7 +31,10 @@ public:
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer);
+    // Counts the changes of any node's layer: while it stands still, a cache of many nodes'
+    // layers (the physics world's pair filter) is still good without looking at the nodes.
+    static std::uint64_t LayerChanges();
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }

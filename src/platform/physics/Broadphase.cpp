@@ -16,8 +16,9 @@ int Broadphase::GroupOf(const Aabb& box) {
     return g;
 }
 
-Broadphase::Entry Broadphase::MakeEntry(std::uint32_t proxy, const Aabb& box) {
-    return {box.min.z, box.max.z, box.min.x, box.max.x, box.min.y, box.max.y, proxy};
+Broadphase::Entry Broadphase::MakeEntry(std::uint32_t proxy, const Aabb& box,
+                                        std::uint32_t layerBit) {
+    return {box.min.z, box.max.z, box.min.x, box.max.x, box.min.y, box.max.y, proxy, layerBit};
 }
 
 float Broadphase::Reach(const Entry& e) {
@@ -83,7 +84,7 @@ std::size_t Broadphase::FirstAbove(const Group& group, float z, bool strictly) {
 
 void Broadphase::Reserve(std::size_t proxies, std::size_t groupMargin) {
     _where.reserve(proxies);
-    _open.reserve(proxies);
+    _axis.reserve(proxies);
     for (Group& group : _groups) {
         const std::size_t n = group.entries.size();
         group.entries.reserve(n + std::max(n, groupMargin));
@@ -92,41 +93,22 @@ void Broadphase::Reserve(std::size_t proxies, std::size_t groupMargin) {
     }
 }
 
-void Broadphase::Insert(std::uint32_t proxy, const Aabb& box) {
-    if (proxy >= _where.size())
-        _where.resize(proxy + 1);
+void Broadphase::InsertInGroup(std::uint32_t proxy, const Aabb& box, std::uint32_t layerBit) {
     const int g = GroupOf(box);
     Group& group = _groups[g];
-    Entry e = MakeEntry(proxy, box);
+    Entry e = MakeEntry(proxy, box, layerBit);
     group.reach = std::max(group.reach, Reach(e));
-    _where[proxy] = {g, static_cast<std::uint32_t>(group.entries.size())};
+    _where[proxy].group = g;
+    _where[proxy].index = static_cast<std::uint32_t>(group.entries.size());
     group.entries.push_back(e);
     _occupied |= 1u << g;
     MarkChanged(g);
 }
 
-void Broadphase::Update(std::uint32_t proxy, const Aabb& box) {
+std::uint32_t Broadphase::RemoveFromGroup(std::uint32_t proxy) {
     Where& w = _where[proxy];
-    const int g = GroupOf(box);
-    if (g != w.group) {
-        Remove(proxy);
-        Insert(proxy, box);
-        return;
-    }
-    Group& group = _groups[g];
-    Entry& e = group.entries[w.index];
-    const bool reorders = e.minZ != box.min.z;
-    e = MakeEntry(proxy, box);
-    group.reach = std::max(group.reach, Reach(e));
-    if (reorders)
-        MarkChanged(g);
-}
-
-void Broadphase::Remove(std::uint32_t proxy) {
-    Where& w = _where[proxy];
-    if (w.group < 0)
-        return;
     Group& group = _groups[w.group];
+    const std::uint32_t layerBit = group.entries[w.index].layerBit;
     const std::uint32_t last = static_cast<std::uint32_t>(group.entries.size() - 1);
     if (w.index != last) {
         group.entries[w.index] = group.entries[last];
@@ -138,7 +120,93 @@ void Broadphase::Remove(std::uint32_t proxy) {
         _occupied &= ~(1u << w.group);
         group.reach = 0.0f;
     }
-    w = Where{};
+    w.group = -1;
+    return layerBit;
+}
+
+void Broadphase::Insert(std::uint32_t proxy, const Aabb& box) {
+    if (proxy >= _where.size())
+        _where.resize(proxy + 1);
+    InsertInGroup(proxy, box, ~0u);
+    // At the end of the axis: the next Finalize moves it to its place.
+    _where[proxy].axis = static_cast<std::uint32_t>(_axis.size());
+    _axis.push_back(
+        {box.min.z, box.max.z, box.min.x, box.max.x, box.min.y, box.max.y, proxy, NO_PAIRS});
+    _axisUnsorted = true;
+    ++_axisChanges;
+}
+
+void Broadphase::Update(std::uint32_t proxy, const Aabb& box) {
+    Where& w = _where[proxy];
+    AxisEntry& a = _axis[w.axis];
+    if (a.minZ != box.min.z) {
+        _axisUnsorted = true;
+        ++_axisChanges;
+    }
+    a.minZ = box.min.z;
+    a.maxZ = box.max.z;
+    a.minX = box.min.x;
+    a.maxX = box.max.x;
+    a.minY = box.min.y;
+    a.maxY = box.max.y;
+    const int g = GroupOf(box);
+    if (g != w.group) {
+        InsertInGroup(proxy, box, RemoveFromGroup(proxy));
+        return;
+    }
+    Group& group = _groups[g];
+    Entry& e = group.entries[w.index];
+    const bool reorders = e.minZ != box.min.z;
+    e = MakeEntry(proxy, box, e.layerBit);
+    group.reach = std::max(group.reach, Reach(e));
+    if (reorders)
+        MarkChanged(g);
+}
+
+void Broadphase::Remove(std::uint32_t proxy) {
+    if (proxy >= _where.size() || _where[proxy].group < 0)
+        return;
+    RemoveFromGroup(proxy);
+    // The axis keeps its order: the entries above close up.
+    const std::uint32_t at = _where[proxy].axis;
+    _axis.erase(_axis.begin() + at);
+    for (std::size_t i = at; i < _axis.size(); ++i)
+        _where[_axis[i].proxy].axis = static_cast<std::uint32_t>(i);
+    _where[proxy] = Where{};
+}
+
+void Broadphase::SetLayerBit(std::uint32_t proxy, std::uint32_t bit) {
+    const Where& w = _where[proxy];
+    _groups[w.group].entries[w.index].layerBit = bit;
+}
+
+void Broadphase::SortAxis() {
+    auto before = [](const AxisEntry& a, const AxisEntry& b) {
+        return a.minZ < b.minZ || (a.minZ == b.minZ && a.proxy < b.proxy);
+    };
+    auto& v = _axis;
+    if (_axisChanges * 8u < v.size()) {
+        // Nearly sorted: linear, and only what it shifts needs its place updated.
+        for (std::size_t i = 1; i < v.size(); ++i) {
+            if (!before(v[i], v[i - 1]))
+                continue;
+            const AxisEntry x = v[i];
+            std::size_t j = i;
+            do {
+                v[j] = v[j - 1];
+                _where[v[j].proxy].axis = static_cast<std::uint32_t>(j);
+                --j;
+            } while (j > 0 && before(x, v[j - 1]));
+            v[j] = x;
+            _where[x.proxy].axis = static_cast<std::uint32_t>(j);
+        }
+    } else {
+        std::sort(v.begin(), v.end(), before);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            _where[v[i].proxy].axis = static_cast<std::uint32_t>(i);
+    }
+    _axisChanges = 0;
+    _axisUnsorted = false;
 }
 
 void Broadphase::Finalize() {
@@ -181,6 +249,8 @@ void Broadphase::Finalize() {
         group.changes = 0;
     }
     _unsorted = 0;
+    if (_axisUnsorted)
+        SortAxis();
 }
 
 std::size_t Broadphase::Count() const {

@@ -9,8 +9,14 @@
 // Finding where a query's z range starts in a long list goes through a coarse table of
 // buckets over z, so it costs the same however long the track is.
 //
-// Changes (Insert, Update, Remove) mark a group unsorted; Finalize restores the order, and a
-// query needs a finalized broadphase. Proxies are the caller's small integers.
+// Pairs come from a second list of every proxy, one sorted axis over all lengths, kept from
+// step to step: things move a little each frame, so restoring its order is an insertion sort
+// over a nearly sorted list, and the pair walk from each bounds stops at the first bounds
+// that starts past its upper z.
+//
+// Changes (Insert, Update, Remove) mark a group and the axis unsorted; Finalize restores the
+// order, and a query or a pair walk needs a finalized broadphase. Proxies are the caller's
+// small integers.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -25,33 +31,43 @@ public:
     void Insert(std::uint32_t proxy, const Aabb& box);
     void Update(std::uint32_t proxy, const Aabb& box);
     void Remove(std::uint32_t proxy);
-    // Re-sorts the groups that changed. Sorting is by (lower z, proxy), so the walk order, and
-    // with it the order of overlap results, depends only on where things are.
+    // Re-sorts the groups and the pair axis that changed. Sorting is by (lower z, proxy), so the
+    // walk order, and with it the order of overlap results, depends only on where things are.
     void Finalize();
-    bool NeedsFinalize() const { return _unsorted != 0; }
+    bool NeedsFinalize() const { return _unsorted != 0 || _axisUnsorted; }
     std::size_t Count() const;
     // Makes room for `proxies` proxies in all and, in each group, for as many entries again as
     // it holds (at least `groupMargin` more), so that growth up to that point allocates nothing.
     void Reserve(std::size_t proxies, std::size_t groupMargin);
 
-    // Calls visit(proxy) for every proxy whose bounds overlap `box`, each once. `box` is read
-    // again at every step, so the visitor may shrink it (a cast that found a hit narrows its
-    // search). Descending walks each group from high z down, for casts heading towards -z.
-    template <class Visit>
-    void Sweep(const Aabb& box, bool descending, Visit&& visit) const;
+    // Each proxy carries a layer bit of the caller's (all bits when inserted), so a query
+    // passes over the proxies it does not want without looking them up.
+    void SetLayerBit(std::uint32_t proxy, std::uint32_t bit);
 
-    // Calls visit(proxyA, proxyB) once for every pair of proxies whose bounds overlap, among
-    // the proxies for which takes(proxy) is true (the others, such as volumes that can touch
-    // nothing, never enter the sweep and cost one call each): one sweep up z over all groups
-    // at once, keeping the bounds still open at the current z.
-    template <class Takes, class Visit>
-    void Pairs(Takes&& takes, Visit&& visit);
+    // Calls visit(proxy) for every proxy whose bounds overlap `box` and whose layer bit is in
+    // `layers`, each once. `box` is read again at every step, so the visitor may shrink it (a
+    // cast that found a hit narrows its search). Descending walks each group from high z
+    // down, for casts heading towards -z.
+    template <class Visit>
+    void Sweep(const Aabb& box, bool descending, std::uint32_t layers, Visit&& visit) const;
+
+    // Each proxy carries a tag of the caller's (NO_PAIRS when inserted): what the pair walk
+    // needs to know of it without looking it up. A proxy tagged NO_PAIRS is in no pair.
+    static constexpr std::uint32_t NO_PAIRS = 0;
+    void SetTag(std::uint32_t proxy, std::uint32_t tag) { _axis[_where[proxy].axis].tag = tag; }
+
+    // Calls visit(proxyA, proxyB) once for every pair of tagged proxies whose bounds overlap
+    // and for which accepts(tagA, tagB) is true, proxyA the one lower on the axis (by lower z,
+    // then proxy). The order of the calls is the axis order of proxyA, then of proxyB.
+    template <class Accepts, class Visit>
+    void Pairs(Accepts&& accepts, Visit&& visit) const;
 
 private:
     static constexpr int kGroups = 20;
     struct Entry {
         float minZ, maxZ, minX, maxX, minY, maxY;
         std::uint32_t proxy;
+        std::uint32_t layerBit;
     };
     struct Group {
         std::vector<Entry> entries;
@@ -64,28 +80,41 @@ private:
         mutable float scale = 0.0f;
         mutable bool indexStale = true;
     };
+    struct AxisEntry {
+        float minZ, maxZ, minX, maxX, minY, maxY;
+        std::uint32_t proxy;
+        std::uint32_t tag;
+    };
     struct Where {
         std::int32_t group = -1;
         std::uint32_t index = 0;
+        std::uint32_t axis = 0;
     };
 
     // Index of the first entry of `group` whose minZ is >= z (or > z with strictly).
     static std::size_t FirstAbove(const Group& group, float z, bool strictly);
     static void BuildIndex(const Group& group);
     static int GroupOf(const Aabb& box);
-    static Entry MakeEntry(std::uint32_t proxy, const Aabb& box);
+    static Entry MakeEntry(std::uint32_t proxy, const Aabb& box, std::uint32_t layerBit);
     static float Reach(const Entry& e);
     void MarkChanged(int group);
+    void InsertInGroup(std::uint32_t proxy, const Aabb& box, std::uint32_t layerBit);
+    // Returns the entry's layer bit.
+    std::uint32_t RemoveFromGroup(std::uint32_t proxy);
+    void SortAxis();
 
     Group _groups[kGroups];
-    std::vector<Where> _where;    // by proxy
-    std::uint32_t _occupied = 0;  // bit per non-empty group
-    std::uint32_t _unsorted = 0;  // bit per group waiting for Finalize
-    std::vector<Entry> _open;     // Pairs' scratch: bounds the sweep has entered, not left
+    std::vector<Where> _where;     // by proxy
+    std::uint32_t _occupied = 0;   // bit per non-empty group
+    std::uint32_t _unsorted = 0;   // bit per group waiting for Finalize
+    std::vector<AxisEntry> _axis;  // every proxy, by (lower z, proxy) once finalized
+    std::uint32_t _axisChanges = 0;
+    bool _axisUnsorted = false;
 };
 
 template <class Visit>
-void Broadphase::Sweep(const Aabb& box, bool descending, Visit&& visit) const {
+void Broadphase::Sweep(const Aabb& box, bool descending, std::uint32_t layers,
+                       Visit&& visit) const {
     std::uint32_t groups = _occupied;
     while (groups != 0) {
         // A visitor that emptied the box has all it wants.
@@ -96,9 +125,10 @@ void Broadphase::Sweep(const Aabb& box, bool descending, Visit&& visit) const {
         const Group& group = _groups[g];
         const Entry* e = group.entries.data();
         const std::size_t n = group.entries.size();
-        auto touches = [&box](const Entry& x) {
-            return x.maxZ >= box.min.z && x.minZ <= box.max.z && x.minX <= box.max.x &&
-                   x.maxX >= box.min.x && x.minY <= box.max.y && x.maxY >= box.min.y;
+        auto touches = [&box, layers](const Entry& x) {
+            return (x.layerBit & layers) != 0 && x.maxZ >= box.min.z && x.minZ <= box.max.z &&
+                   x.minX <= box.max.x && x.maxX >= box.min.x && x.minY <= box.max.y &&
+                   x.maxY >= box.min.y;
         };
         if (!descending) {
             const float from = box.min.z - group.reach;
@@ -120,39 +150,21 @@ void Broadphase::Sweep(const Aabb& box, bool descending, Visit&& visit) const {
     }
 }
 
-template <class Takes, class Visit>
-void Broadphase::Pairs(Takes&& takes, Visit&& visit) {
-    std::size_t next[kGroups] = {};
-    _open.clear();
-    for (;;) {
-        // The next bounds up z among the groups' sorted lists.
-        int from = -1;
-        float lowest = 0.0f;
-        for (std::uint32_t groups = _occupied; groups != 0; groups &= groups - 1) {
-            const int g = std::countr_zero(groups);
-            const auto& list = _groups[g].entries;
-            if (next[g] < list.size() && (from < 0 || list[next[g]].minZ < lowest)) {
-                from = g;
-                lowest = list[next[g]].minZ;
-            }
-        }
-        if (from < 0)
-            break;
-        const Entry e = _groups[from].entries[next[from]++];
-        if (!takes(e.proxy))
+template <class Accepts, class Visit>
+void Broadphase::Pairs(Accepts&& accepts, Visit&& visit) const {
+    const AxisEntry* e = _axis.data();
+    const std::size_t n = _axis.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const AxisEntry a = e[i];
+        if (a.tag == NO_PAIRS)
             continue;
-        std::size_t kept = 0;
-        for (std::size_t k = 0; k < _open.size(); ++k) {
-            const Entry& o = _open[k];
-            if (o.maxZ < e.minZ)
-                continue;  // left behind: closed for good
-            _open[kept++] = o;
-            if (o.minX <= e.maxX && o.maxX >= e.minX && o.minY <= e.maxY && o.maxY >= e.minY) {
-                visit(o.proxy, e.proxy);
+        for (std::size_t j = i + 1; j < n && e[j].minZ <= a.maxZ; ++j) {
+            const AxisEntry& b = e[j];
+            if (b.tag != NO_PAIRS && b.minX <= a.maxX && b.maxX >= a.minX && b.minY <= a.maxY &&
+                b.maxY >= a.minY && accepts(a.tag, b.tag)) {
+                visit(a.proxy, b.proxy);
             }
         }
-        _open.resize(kept);
-        _open.push_back(e);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -80,9 +81,11 @@ void PhysicsWorld::Register(Collider& c) {
     p.collider = &c;
     p.node = c.node();
     p.version = p.node->TransformVersion();
-    p.shape = c.BuildShape(p.node->LocalToWorld());
+    p.matrix = p.node->LocalToWorld();
+    p.shape = c.BuildShape(p.matrix);
     p.bounds = p.shape.Bounds();
     _broadphase.Insert(slot, p.bounds);
+    Retag(slot);
     p.node->WatchTransform();
     c._world = this;
     c._id = ++_nextId;
@@ -106,13 +109,18 @@ void PhysicsWorld::Unregister(Collider& c) {
 
 void PhysicsWorld::Refresh(Collider& c) {
     if (c._world == this)
-        Rebuild(c._slot);
+        Rebuild(c._slot, false);
 }
 
-void PhysicsWorld::Rebuild(std::uint32_t slot) {
+void PhysicsWorld::Rebuild(std::uint32_t slot, bool moved) {
     Proxy& p = _proxies[slot];
     p.version = p.node->TransformVersion();
-    p.shape = p.collider->BuildShape(p.node->LocalToWorld());
+    const glm::mat4& m = p.node->LocalToWorld();
+    // Bits, not values: a -0 where a 0 was could still change a shape's bits.
+    if (moved && std::memcmp(&m, &p.matrix, sizeof m) == 0)
+        return;
+    p.matrix = m;
+    p.shape = p.collider->BuildShape(m);
     p.bounds = p.shape.Bounds();
     _broadphase.Update(slot, p.bounds);
 }
@@ -126,20 +134,27 @@ void PhysicsWorld::SyncTransforms() {
             for (std::size_t i = 0; i < n->ComponentCount(); ++i) {
                 Collider* c = n->ComponentAt(i)->AsCollider();
                 if (c && c->_world == this && n->TransformVersion() != _proxies[c->_slot].version)
-                    Rebuild(c->_slot);
+                    Rebuild(c->_slot, true);
             }
         }
         _moved.clear();
         // Reading the transforms computed them but handed out no new version.
         _syncedVersion = Node::LatestTransformVersion();
     }
+    if (_tagsStale || _taggedLayers != Node::LayerChanges()) {
+        for (std::uint32_t slot = 0; slot < _proxies.size(); ++slot) {
+            if (_proxies[slot].collider)
+                Retag(slot);
+        }
+        _taggedLayers = Node::LayerChanges();
+        _tagsStale = false;
+    }
     if (_broadphase.NeedsFinalize())
         _broadphase.Finalize();
 }
 
-bool PhysicsWorld::Accepts(const Proxy& p, LayerMask mask, QueryTriggerInteraction triggers) const {
-    if (!mask.Contains(p.node->Layer()))
-        return false;
+bool PhysicsWorld::Accepts(const Proxy& p, QueryTriggerInteraction triggers) const {
+    // The layer mask was applied by the broadphase.
     if (triggers == QueryTriggerInteraction::Ignore && p.collider->isTrigger)
         return false;
     return !p.collider->IsDestroyed();
@@ -156,9 +171,9 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     SyncTransforms();
     bool found = false;
     Aabb box = SegmentBounds(origin, origin + dir * best);
-    _broadphase.Sweep(box, dir.z < 0.0f, [&](std::uint32_t slot) {
+    _broadphase.Sweep(box, dir.z < 0.0f, mask.value, [&](std::uint32_t slot) {
         const Proxy& p = _proxies[slot];
-        if (!Accepts(p, mask, triggers))
+        if (!Accepts(p, triggers))
             return;
         CastHit h;
         if (!RayCastShape(p.shape, origin, dir, best, h))
@@ -197,9 +212,9 @@ bool PhysicsWorld::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents
     const WorldShape* nearest = nullptr;
     CastHit bestHit;
     Aabb box = start.Union(start.Translated(dir * best));
-    _broadphase.Sweep(box, dir.z < 0.0f, [&](std::uint32_t slot) {
+    _broadphase.Sweep(box, dir.z < 0.0f, mask.value, [&](std::uint32_t slot) {
         const Proxy& p = _proxies[slot];
-        if (!Accepts(p, mask, triggers))
+        if (!Accepts(p, triggers))
             return;
         CastHit h;
         if (!BoxCastShape(caster, dir, best, p.shape, h, false))
@@ -234,9 +249,9 @@ int PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExten
     const WorldShape query = WorldShape::Box(center, orientation, halfExtents);
     int count = 0;
     Aabb box = query.Bounds();
-    _broadphase.Sweep(box, false, [&](std::uint32_t slot) {
+    _broadphase.Sweep(box, false, mask.value, [&](std::uint32_t slot) {
         const Proxy& p = _proxies[slot];
-        if (!Accepts(p, mask, triggers) || !Overlap(query, p.shape))
+        if (!Accepts(p, triggers) || !Overlap(query, p.shape))
             return;
         results[count++] = p.collider;
         if (count == capacity)
@@ -255,9 +270,9 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, Collider*
     const WorldShape query = WorldShape::Sphere(center, radius);
     int count = 0;
     Aabb box = query.Bounds();
-    _broadphase.Sweep(box, false, [&](std::uint32_t slot) {
+    _broadphase.Sweep(box, false, mask.value, [&](std::uint32_t slot) {
         const Proxy& p = _proxies[slot];
-        if (!Accepts(p, mask, triggers) || !Overlap(query, p.shape))
+        if (!Accepts(p, triggers) || !Overlap(query, p.shape))
             return;
         results[count++] = p.collider;
         if (count == capacity)
@@ -282,6 +297,7 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
         _layerCollides[a] &= ~(1u << b);
         _layerCollides[b] &= ~(1u << a);
     }
+    _tagsStale = true;
 }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {
@@ -305,30 +321,39 @@ void PhysicsWorld::Step() {
     _contacts.EndPass();
 }
 
+namespace {
+// A pair tag: bit 0 set (takes part in pairs), the layer above.
+constexpr int kLayerShift = 1;
+}  // namespace
+
+std::uint32_t PhysicsWorld::PairTag(const Proxy& p) const {
+    const int layer = p.node->Layer();
+    // Nodes on a layer outside 0..31 and layers that touch no layer (the road, holes) take
+    // part in no pair.
+    if (layer < 0 || layer >= Layers::Count || _layerCollides[layer] == 0)
+        return Broadphase::NO_PAIRS;
+    return 1u | (static_cast<std::uint32_t>(layer) << kLayerShift);
+}
+
+void PhysicsWorld::Retag(std::uint32_t slot) {
+    const Proxy& p = _proxies[slot];
+    const int layer = p.node->Layer();
+    _broadphase.SetLayerBit(slot, layer >= 0 && layer < Layers::Count ? 1u << layer : 0u);
+    _broadphase.SetTag(slot, PairTag(p));
+}
+
 void PhysicsWorld::FindPairs() {
-    for (Proxy& p : _proxies) {
-        if (!p.collider)
-            continue;
-        const int layer = p.node->Layer();
-        // Colliders being destroyed, and nodes on a layer outside 0..31, touch nothing.
-        const bool takesPart = !p.collider->IsDestroyed() && layer >= 0 && layer < Layers::Count;
-        p.pairLayer = static_cast<std::int8_t>(takesPart ? layer : -1);
-        p.trigger = p.collider->isTrigger;
-    }
-    // A collider on a layer that touches no layer (the road, holes) would only widen the
-    // sweep: it stays out of it.
-    auto takes = [this](std::uint32_t slot) {
-        const std::int8_t layer = _proxies[slot].pairLayer;
-        return layer >= 0 && _layerCollides[layer] != 0;
+    auto accepts = [this](std::uint32_t a, std::uint32_t b) {
+        return ((_layerCollides[a >> kLayerShift] >> (b >> kLayerShift)) & 1u) != 0;
     };
-    _broadphase.Pairs(takes, [this](std::uint32_t first, std::uint32_t second) {
+    // The trigger flag is plain data anyone may change, and a collider being destroyed
+    // touches nothing: both are read as they are, for the pairs whose bounds and layers meet.
+    _broadphase.Pairs(accepts, [this](std::uint32_t first, std::uint32_t second) {
         const Proxy& p = _proxies[first];
         const Proxy& q = _proxies[second];
-        if (!p.trigger && !q.trigger)
+        if (!p.collider->isTrigger && !q.collider->isTrigger)
             return;
-        if (p.pairLayer < 0 || q.pairLayer < 0 || p.node == q.node)
-            return;
-        if (!((_layerCollides[p.pairLayer] >> q.pairLayer) & 1u))
+        if (p.node == q.node || p.collider->IsDestroyed() || q.collider->IsDestroyed())
             return;
         if (!Overlap(p.shape, q.shape))
             return;

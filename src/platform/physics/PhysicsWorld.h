@@ -107,14 +107,20 @@ private:
         std::uint64_t version = 0;
         WorldShape shape;
         Aabb bounds;
-        // Copied from the collider and its node at the start of a contact pass, so the pair
-        // sweep reads one array instead of two objects per pair. -1: takes part in no pair.
-        std::int8_t pairLayer = -1;
-        bool trigger = false;
+        // The node's world transform the shape was built from: a node that is marked moved
+        // but stands where it stood (its parts set to the same place every frame) keeps its
+        // shape.
+        glm::mat4 matrix{1.0f};
     };
 
-    void Rebuild(std::uint32_t slot);
-    bool Accepts(const Proxy& p, LayerMask mask, QueryTriggerInteraction triggers) const;
+    // The shape from the node's transform now; `moved` skips the build when that transform
+    // is bit for bit the one the shape was built from.
+    void Rebuild(std::uint32_t slot, bool moved);
+    bool Accepts(const Proxy& p, QueryTriggerInteraction triggers) const;
+    // The pair filter's tag of a proxy: what its node's layer lets it touch.
+    std::uint32_t PairTag(const Proxy& p) const;
+    // The slot's layer bit and pair tag from its node's layer as it stands.
+    void Retag(std::uint32_t slot);
     void FindPairs();
 
     Scene& _scene;
@@ -128,6 +134,10 @@ private:
     Broadphase _broadphase;
     TriggerContacts _contacts;
     std::uint32_t _layerCollides[Layers::Count];
+    // The proxies' tags were made from the layers as they stood at this count of changes (and
+    // from the layer matrix as it is unless stale).
+    std::uint64_t _taggedLayers = 0;
+    bool _tagsStale = true;
     bool _stepping = false;
 };
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "level/ContactRelay.h"
 #include "platform/core/Layers.h"
@@ -13,6 +14,16 @@
 #include "snake/body/SnakeModel.h"
 
 namespace game {
+namespace {
+
+// A part set to the very value it holds would still count as moved, and the physics world
+// would look at its collider again: a body standing still (an enemy waiting) is set the same
+// every frame. Bits, not values, so a -0 still reaches the node.
+bool Same(const glm::vec3& a, const glm::vec3& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
 
 SnakePhysics::SnakePhysics(SnakeModel& model, const SnakeConfig& config, platform::Node& snake)
     : _transform(snake),
@@ -79,7 +90,9 @@ void SnakePhysics::RefreshPartPositions() {
     // Parts are direct children of the root: one inverse for all of them instead of one each.
     const glm::mat4 toLocal = _transform.WorldToLocal();
     for (std::size_t i = 0; i < n; ++i) {
-        _snakeParts[i]->SetLocalPosition(glm::vec3(toLocal * glm::vec4(nodes[i]->Position, 1.0f)));
+        const glm::vec3 local(toLocal * glm::vec4(nodes[i]->Position, 1.0f));
+        if (!Same(local, _snakeParts[i]->LocalPosition()))
+            _snakeParts[i]->SetLocalPosition(local);
     }
 }
 
@@ -90,7 +103,9 @@ void SnakePhysics::RefreshCollidersScale() {
     const float length = _config.NodesDistance();
     for (std::size_t i = 0; i < n; ++i) {
         const float width = nodes[i]->NodeScale * diameter;
-        _snakeParts[i]->SetLocalScale(glm::vec3(width, width, length));
+        const glm::vec3 scale(width, width, length);
+        if (!Same(scale, _snakeParts[i]->LocalScale()))
+            _snakeParts[i]->SetLocalScale(scale);
     }
 }
 

@@ -16,13 +16,13 @@ using namespace physicstest;
 
 namespace {
 
-constexpr int kLayers[] = {0, 8, 9, 10, static_cast<int>(LayerType::Ground)};
+constexpr int kPairLayers[] = {0, 8, 9, 10, static_cast<int>(LayerType::Ground)};
 
 class ContactPairsTest : public PhysicsSceneTest {
 protected:
     Collider* AddRandom(Random& rng, Node* parent, float z) {
-        Node* n =
-            MakeNode("C", {rng.Range(-3, 3), rng.Range(-1, 1), z}, kLayers[rng.Int(0, 4)], parent);
+        Node* n = MakeNode("C", {rng.Range(-3, 3), rng.Range(-1, 1), z}, kPairLayers[rng.Int(0, 4)],
+                           parent);
         n->SetLocalRotation(rng.Rotation());
         Collider* c;
         switch (rng.Int(0, 2)) {
@@ -102,7 +102,7 @@ TEST_F(ContactPairsTest, KeptPairsMatchEveryPairRoundAfterRound) {
     for (int round = 0; round < 40; ++round) {
         // The matrix changes too: a layer that comes to touch nothing, then touches again.
         if (round == 20) {
-            for (int layer : kLayers)
+            for (int layer : kPairLayers)
                 World().SetLayerCollision(ground, layer, false);
         } else if (round == 30) {
             World().SetLayerCollision(ground, 9, true);
@@ -144,7 +144,7 @@ TEST_F(ContactPairsTest, KeptPairsMatchEveryPairRoundAfterRound) {
                     c->isTrigger = !c->isTrigger;
                     break;
                 case 8:
-                    n.SetLayer(kLayers[rng.Int(0, 4)]);
+                    n.SetLayer(kPairLayers[rng.Int(0, 4)]);
                     break;
                 case 9:
                     c->SetEnabled(!c->Enabled());

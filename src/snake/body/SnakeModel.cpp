@@ -95,12 +95,14 @@ void SnakeModel::Initialize() {
         nodes.push_back(std::move(node));
     }
     _nodes = std::move(nodes);
+    _thicknessCurve = _config.BodyNodeScaleCurve();
     // A configuration with an absurd length does not get a matching heap of nodes up front;
     // such a body simply allocates past this many.
     constexpr int MOST_NODES_MADE_UP_FRONT = 4096;
     const int most = std::min(_maxNodesCount, MOST_NODES_MADE_UP_FRONT);
     if (most > n) {
         _nodes.reserve(static_cast<std::size_t>(most));
+        _thicknessProfile.reserve(static_cast<std::size_t>(most));
         _spareNodes.reserve(static_cast<std::size_t>(most));
         while (static_cast<int>(_spareNodes.size()) + n < most)
             _spareNodes.push_back(std::make_shared<SnakeNode>(glm::vec3(0.0f)));
@@ -327,12 +329,25 @@ void SnakeModel::NormalizeLinks(float deltaTime) {
     }
 }
 
-void SnakeModel::NormalizeThickness(float deltaTime) {
+const std::vector<float>& SnakeModel::ThicknessProfile() {
+    const platform::Curve& curve = _config.BodyNodeScaleCurve();
+    if (_thicknessProfile.size() == _nodes.size() && _thicknessCurve == curve)
+        return _thicknessProfile;
+    if (!(_thicknessCurve == curve))
+        _thicknessCurve = curve;
     const auto n = static_cast<float>(_nodes.size());
+    _thicknessProfile.resize(_nodes.size());
+    for (std::size_t i = 0; i < _nodes.size(); ++i)
+        _thicknessProfile[i] = curve.Evaluate(static_cast<float>(i) / n);
+    return _thicknessProfile;
+}
+
+void SnakeModel::NormalizeThickness(float deltaTime) {
+    const std::vector<float>& profile = ThicknessProfile();
     const float step = deltaTime / _config.BodyNormalizationDuration();
     for (std::size_t i = 0; i < _nodes.size(); ++i) {
         SnakeNode& node = *_nodes[i];
-        const float target = _config.GetNodeScale(static_cast<float>(i) / n) * _nodeScaleMultiplier;
+        const float target = profile[i] * _nodeScaleMultiplier;
         if (std::abs(target - node.NodeScale) < step) {
             node.NodeScale = target;
         } else {

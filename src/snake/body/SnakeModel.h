@@ -135,6 +135,9 @@ private:
     void KeepSpares(std::int64_t first, std::int64_t last);
     // Index into _effectsNodesSync, or -1.
     int FindSync(const NodesEffectKey& key) const;
+    // GetNodeScale(i / n) for every node i of the n there are now. Rebuilt only when the count
+    // or the config's curve changed since the last call: most frames change neither.
+    const std::vector<float>& ThicknessProfile();
 
     std::vector<std::shared_ptr<INodePositionEffect>> _nodePositionEffects;
     std::vector<std::shared_ptr<INodesScaleEffect>> _nodeScaleEffects;
@@ -161,6 +164,8 @@ private:
     // Nodes no one else holds any more, kept for the next growth: made up front to the most
     // the body can have, so growing and shrinking in play allocates nothing.
     SnakeNodeList _spareNodes;
+    std::vector<float> _thicknessProfile;
+    platform::Curve _thicknessCurve;
     float _length = 0.0f;
     float _nodesAccumulated = 0.0f;
     float _nodeScaleMultiplier = 1.0f;

@@ -100,9 +100,10 @@ void SnakeModel::Initialize() {
     // such a body simply allocates past this many.
     constexpr int MOST_NODES_MADE_UP_FRONT = 4096;
     const int most = std::min(_maxNodesCount, MOST_NODES_MADE_UP_FRONT);
+    _thicknessProfile.reserve(static_cast<std::size_t>(std::max(most, n)));
+    _rest.Reserve(static_cast<std::size_t>(std::max(most, n)));
     if (most > n) {
         _nodes.reserve(static_cast<std::size_t>(most));
-        _thicknessProfile.reserve(static_cast<std::size_t>(most));
         _spareNodes.reserve(static_cast<std::size_t>(most));
         while (static_cast<int>(_spareNodes.size()) + n < most)
             _spareNodes.push_back(std::make_shared<SnakeNode>(glm::vec3(0.0f)));
@@ -118,6 +119,42 @@ void SnakeModel::ApplyMovement(const glm::vec3& newPosition) {
 }
 
 void SnakeModel::Simulate(float deltaTime) {
+    BodyRest::Settings settings;
+    if (!RestSettings(deltaTime, settings)) {
+        _rest.Forget();
+        RunSimulation(deltaTime);
+        return;
+    }
+    const BodyRest::State before = _rest.Check(_nodes, settings, _length);
+    if (before == BodyRest::State::Settled)
+        return;
+    const glm::vec3 head = _nodes.front()->Position;
+    RunSimulation(deltaTime);
+    _rest.AfterRun(_nodes, settings, _length, before, head);
+}
+
+bool SnakeModel::RestSettings(float deltaTime, BodyRest::Settings& settings) const {
+    if (_nodes.empty() || NodesToChange != 0 || !_nodeScaleEffects.empty() ||
+        !_effectsNodesSync.empty() || _nodePositionEffects.size() > BodyRest::MOST_EFFECTS ||
+        _distanceResolver !=
+            _movements[static_cast<std::size_t>(SnakeMovementType::BaseSnakeMovement)]
+                .parts.resolver.get() ||
+        !(_thicknessCurve == _config.BodyNodeScaleCurve()))
+        return false;
+    settings.deltaTime = deltaTime;
+    settings.scaleMultiplier = _nodeScaleMultiplier;
+    settings.linksDuration = _config.NodeDistanceNormalizationDuration();
+    settings.thicknessDuration = _config.BodyNormalizationDuration();
+    settings.resolver = _distanceResolver;
+    settings.effectCount = _nodePositionEffects.size();
+    for (std::size_t i = 0; i < settings.effectCount; ++i) {
+        settings.effects[i] = _nodePositionEffects[i].get();
+        settings.effectsActive[i] = _nodePositionEffects[i]->IsActive();
+    }
+    return true;
+}
+
+void SnakeModel::RunSimulation(float deltaTime) {
     ResolveNodesToChange(deltaTime);
     NormalizeLinks(deltaTime);
     _length = _distanceResolver->ResolveDistance();
@@ -453,16 +490,8 @@ void SnakeModel::ApplyPositionEffects() {
     const std::size_t n = _nodes.size();
     if (n < 2)
         return;
-    for (std::size_t e = 0; e < _nodePositionEffects.size(); ++e) {
-        INodePositionEffect& effect = *_nodePositionEffects[e];
-        for (std::size_t i = 1; i < n && i < _nodes.size(); ++i) {
-            SnakeNode& node = *_nodes[i];
-            const float z = node.Position.z;
-            node.Position = effect.GetNodePosition(RelativePosition(node), node.Position, z,
-                                                   node.PreviousPositionZ);
-            node.PreviousPositionZ = z;
-        }
-    }
+    for (std::size_t e = 0; e < _nodePositionEffects.size(); ++e)
+        _nodePositionEffects[e]->ApplyToNodes(_nodes, _length);
 }
 
 float SnakeModel::RelativePosition(const SnakeNode& node) const {

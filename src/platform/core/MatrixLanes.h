@@ -7,6 +7,9 @@
 // moving object.
 //
 // LocalMatrix is translate(p) × rotation(q) × scale(s), built and multiplied in glm's order.
+// Mat4VectorProduct is glm's m × v, (m[0]·v.x + m[1]·v.y) + (m[2]·v.z + m[3]·v.w). QuatProduct
+// is glm's p × q, each component a sum of four products taken in glm's order, a subtracted
+// product added negated (exact: a − b is a + (−b)).
 #include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -45,6 +48,26 @@ inline glm::mat4 Mat4Product(const glm::mat4& a, const glm::mat4& b) {
         Store(r[c], a0 * Splat(bc.x) + a1 * Splat(bc.y) + a2 * Splat(bc.z) + a3 * Splat(bc.w));
     }
     return r;
+}
+
+inline glm::vec4 Mat4VectorProduct(const glm::mat4& m, const glm::vec4& v) {
+    using namespace matrix_lanes;
+    const Lanes a = Load(m[0]) * Splat(v.x) + Load(m[1]) * Splat(v.y);
+    const Lanes b = Load(m[2]) * Splat(v.z) + Load(m[3]) * Splat(v.w);
+    glm::vec4 r;
+    Store(r, a + b);
+    return r;
+}
+
+inline glm::quat QuatProduct(const glm::quat& p, const glm::quat& q) {
+    using namespace matrix_lanes;
+    // Lanes in x, y, z, w order.
+    const Lanes t1 = Splat(p.w) * Lanes{q.x, q.y, q.z, q.w};
+    const Lanes t2 = Lanes{p.x, p.y, p.z, -p.x} * Lanes{q.w, q.w, q.w, q.x};
+    const Lanes t3 = Lanes{p.y, p.z, p.x, -p.y} * Lanes{q.z, q.x, q.y, q.y};
+    const Lanes t4 = Lanes{p.z, p.x, p.y, p.z} * Lanes{q.y, q.z, q.x, q.z};
+    const Lanes r = ((t1 + t2) + t3) - t4;
+    return glm::quat(r[3], r[0], r[1], r[2]);
 }
 
 inline glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {

@@ -334,7 +334,7 @@ glm::vec3 Node::Position() const {
 glm::quat Node::Rotation() const {
     glm::quat q = _localRotation;
     for (const Node* p = _parent; p; p = p->_parent)
-        q = p->_localRotation * q;
+        q = QuatProduct(p->_localRotation, q);
     return q;
 }
 

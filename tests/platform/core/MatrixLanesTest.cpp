@@ -37,7 +37,7 @@ glm::quat PickRotation(std::mt19937& rng) {
 
 }  // namespace
 
-TEST(MatrixLanes, ProductsAndLocalMatricesMatchGlmBitForBit) {
+TEST(MatrixLanes, ProductsLocalMatricesAndRotationsMatchGlmBitForBit) {
     std::mt19937 rng(1234);
     for (int i = 0; i < 20000; ++i) {
         const glm::vec3 p(Pick(rng), Pick(rng), Pick(rng));
@@ -55,6 +55,14 @@ TEST(MatrixLanes, ProductsAndLocalMatricesMatchGlmBitForBit) {
         }
         ASSERT_TRUE(SameBits(Mat4Product(other, local), other * local)) << "case " << i;
         ASSERT_TRUE(SameBits(Mat4Product(local, other), local * other)) << "case " << i;
+        const glm::vec4 v(Pick(rng), Pick(rng), Pick(rng), Pick(rng));
+        const glm::vec4 mv = Mat4VectorProduct(other, v);
+        const glm::vec4 glmMv = other * v;
+        ASSERT_EQ(std::memcmp(&mv, &glmMv, sizeof(mv)), 0) << "case " << i;
+        const glm::quat r = PickRotation(rng);
+        const glm::quat pq = QuatProduct(r, q);
+        const glm::quat glmPq = r * q;
+        ASSERT_EQ(std::memcmp(&pq, &glmPq, sizeof(pq)), 0) << "case " << i;
     }
 }
 

@@ -460,6 +460,31 @@ TEST_F(SnakeModelTest, ThicknessMovesLinearlyTowardsTheProfile) {
     EXPECT_FLOAT_EQ(NodeAt(4).NodeScale, 1.25f);
 }
 
+// The targets follow the node count as it is at each step: after a growth and after a cut the
+// profile is spread over the body there is then.
+TEST_F(SnakeModelTest, ThicknessTargetsFollowTheCurrentNodeCount) {
+    BuildAndInitialize({{"_bodyNodeScaleCurve", snake_tests::LinearCurve(0, 2, 1, 0)}});
+    model->SetNodeScaleMultiplier(-0.5f);  // factor 0.5
+    auto expectProfile = [&](const char* when) {
+        const auto n = static_cast<float>(Count());
+        for (std::size_t i = 0; i < model->Nodes().size(); ++i) {
+            EXPECT_NEAR(NodeAt(i).NodeScale, (2.0f - 2.0f * static_cast<float>(i) / n) * 0.5f,
+                        1e-5f)
+                << when << ", node " << i;
+        }
+    };
+    model->Simulate(100.0f);
+    expectProfile("10 nodes");
+    model->AddNodesFromEnd(6);
+    for (std::size_t i = 0; i < model->Nodes().size(); ++i)
+        NodeAt(i).NodeScale = 5.0f;
+    model->Simulate(100.0f);
+    expectProfile("grown to 16");
+    model->RemoveNodesFromTheEnd(9);
+    model->Simulate(100.0f);
+    expectProfile("cut to 7");
+}
+
 struct WidthCase {
     float multiplier;
     float expected;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <cmath>
+#include <cstring>
 
 #include "platform/anim/IAnimationEventReceiver.h"
 #include "platform/core/Errors.h"
@@ -14,6 +15,11 @@ namespace platform {
 
 namespace {
 const std::string kEmpty;
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 }  // namespace
 
 int Animator::StringToHash(std::string_view name) {
@@ -181,8 +187,11 @@ void Animator::Rebind() {
             }
             if (index < 0) {
                 index = static_cast<int>(_bound.size());
-                _bound.push_back(
-                    Bound{n, {n->LocalPosition(), n->LocalEulerAngles(), n->LocalScale()}});
+                Bound& b = _bound.emplace_back();
+                b.node = n;
+                b.rest[0] = n->LocalPosition();
+                b.rest[1] = n->LocalEulerAngles();
+                b.rest[2] = n->LocalScale();
             }
             int p = static_cast<int>(channel.Property);
             t.node = index;
@@ -394,9 +403,17 @@ void Animator::ApplyPose() {
             _poseA[i] += (_poseB[i] - _poseA[i]) * w;
     }
     for (std::size_t i = 0; i < _bound.size(); ++i) {
-        Node* n = _bound[i].node;
+        Bound& b = _bound[i];
+        Node* n = b.node;
         n->SetLocalPosition(_poseA[i * 3]);
-        n->SetLocalRotation(EulerDegrees(_poseA[i * 3 + 1]));
+        const glm::vec3& euler = _poseA[i * 3 + 1];
+        if (!b.written || !SameBits(euler, b.writtenEuler) ||
+            !SameBits(n->LocalRotation(), b.writtenRotation)) {
+            n->SetLocalRotation(EulerDegrees(euler));
+            b.writtenEuler = euler;
+            b.writtenRotation = n->LocalRotation();
+            b.written = true;
+        }
         n->SetLocalScale(_poseA[i * 3 + 2]);
     }
 }

@@ -93,8 +93,14 @@ private:
         int axis = 0;
     };
     struct Bound {
-        Node* node;
+        Node* node = nullptr;
         glm::vec3 rest[3];
+        // The last rotation written: the Euler pose it was made from and the rotation the node
+        // took. While both still hold, writing the pose again would change nothing, and its
+        // trigonometry is left out.
+        glm::vec3 writtenEuler{0.0f};
+        glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool written = false;
     };
 
     void EnsureParams() const;

@@ -21,6 +21,7 @@ namespace platform {
 class Node;
 class Scene;
 class Collider;
+class UIBehaviour;
 
 class Component {
 public:
@@ -69,6 +70,9 @@ public:
     // This component as a collider, or null: the physics world picks the colliders out of a
     // moved node's components many times a frame, faster than a dynamic_cast.
     virtual Collider* AsCollider() { return nullptr; }
+    // This component as a UI component, or null: the UI walks sort every UI node's
+    // components on each layout, faster than a dynamic_cast.
+    virtual UIBehaviour* AsUIBehaviour() { return nullptr; }
 
 protected:
     // Copies carry the authored state only; lifecycle flags start fresh.

@@ -1,16 +1,23 @@
 #include "platform/core/Node.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Errors.h"
 #include "platform/core/MathHelper.h"
+#include "platform/core/MatrixLanes.h"
 #include "platform/core/Scene.h"
 
 namespace platform {
 namespace {
 std::uint64_t g_transformVersion = 1;
 std::uint64_t g_layerChanges = 0;
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 }  // namespace
 
 Node::Node(std::string name) : _name(std::move(name)) {}
@@ -273,10 +280,9 @@ void Node::UnwatchTransform() {
 void Node::UpdateWorld() const {
     if (!_worldDirty)
         return;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) *
-                      glm::mat4_cast(_localRotation) * glm::scale(glm::mat4(1.0f), _localScale);
+    const glm::mat4 local = LocalMatrix(_localPosition, _localRotation, _localScale);
     if (_parent) {
-        _world = _parent->LocalToWorld() * local;
+        _world = Mat4Product(_parent->LocalToWorld(), local);
     } else {
         _world = local;
     }
@@ -301,17 +307,28 @@ glm::mat4 Node::WorldToLocal() const {
     return glm::inverse(LocalToWorld());
 }
 
+// Writing a value a node already holds, bit for bit, leaves its world transform as it is: the
+// node stays clean and keeps its version, so the caches over world shapes (physics) do not
+// rebuild what cannot have changed. Bits, not ==: -0 and +0 compare equal but may give
+// matrices that differ in the sign of a zero.
 void Node::SetLocalPosition(const glm::vec3& p) {
+    if (SameBits(_localPosition, p))
+        return;
     _localPosition = p;
     // A node that is dirty already has only dirty descendants, and nobody has read a dirty
     // node's version (reading computes the transform and cleans it): no walk is needed.
     MarkTransformDirty();
 }
 void Node::SetLocalRotation(const glm::quat& q) {
-    _localRotation = glm::normalize(q);
+    const glm::quat normalized = glm::normalize(q);
+    if (SameBits(_localRotation, normalized))
+        return;
+    _localRotation = normalized;
     MarkTransformDirty();
 }
 void Node::SetLocalScale(const glm::vec3& s) {
+    if (SameBits(_localScale, s))
+        return;
     _localScale = s;
     MarkTransformDirty();
 }
@@ -329,7 +346,7 @@ glm::vec3 Node::Position() const {
 glm::quat Node::Rotation() const {
     glm::quat q = _localRotation;
     for (const Node* p = _parent; p; p = p->_parent)
-        q = p->_localRotation * q;
+        q = QuatProduct(p->_localRotation, q);
     return q;
 }
 

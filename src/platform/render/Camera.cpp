@@ -24,6 +24,17 @@ glm::mat4 Camera::ProjectionMatrix() const {
     return glm::perspective(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
 }
 
+const glm::mat4& Camera::ViewProjectionMatrix() const {
+    const std::uint64_t version = GetNode().TransformVersion();
+    const glm::vec4 lens(fieldOfView, Aspect(), nearClipPlane, farClipPlane);
+    if (version != _viewProjectionVersion || lens != _viewProjectionLens) {
+        _viewProjection = ProjectionMatrix() * ViewMatrix();
+        _viewProjectionVersion = version;
+        _viewProjectionLens = lens;
+    }
+    return _viewProjection;
+}
+
 float Camera::Depth(const glm::vec3& world) const {
     const Node& n = GetNode();
     return glm::dot(world - n.Position(), n.Forward());

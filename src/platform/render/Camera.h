@@ -9,6 +9,7 @@
 //   axis from the camera (negative behind it).
 // The pixel size is that of the target it last rendered to (the renderer sets it), 540×960
 // until then.
+#include <cstdint>
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -52,7 +53,9 @@ public:
     // World to the camera's GL view space (looking down -z, as the GL projection expects).
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix() const;
-    glm::mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }
+    // Projection × view, kept until the node's world transform or the lens changes: the camera
+    // moves once a frame and many points are mapped through it in between.
+    const glm::mat4& ViewProjectionMatrix() const;
     // Depth of a world point along the forward axis.
     float Depth(const glm::vec3& world) const;
 
@@ -76,6 +79,11 @@ public:
 private:
     int _pixelWidth = 540;
     int _pixelHeight = 960;
+    mutable glm::mat4 _viewProjection{1.0f};
+    // What _viewProjection was made from: the node's transform version (0: never made) and
+    // the field of view, aspect, near and far planes.
+    mutable std::uint64_t _viewProjectionVersion = 0;
+    mutable glm::vec4 _viewProjectionLens{0.0f};
 };
 
 }  // namespace platform

@@ -22,8 +22,11 @@ float Canvas::ScaleFactorFor(glm::vec2 screenSize) const {
 
 bool Canvas::IsRootCanvas() const {
     for (Node* n = GetNode().Parent(); n; n = n->Parent()) {
-        if (n->GetComponent<Canvas>())
-            return false;
+        for (std::size_t i = 0; i < n->ComponentCount(); ++i) {
+            const UIBehaviour* ui = n->ComponentAt(i)->AsUIBehaviour();
+            if (ui && ui->Kind() == UIKind::Canvas && !ui->IsDestroyed())
+                return false;
+        }
     }
     return true;
 }

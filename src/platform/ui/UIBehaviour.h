@@ -13,6 +13,7 @@ enum class UIKind { RectTransform, Canvas, CanvasGroup, Graphic, Control };
 class UIBehaviour : public Component {
 public:
     virtual UIKind Kind() const = 0;
+    UIBehaviour* AsUIBehaviour() final { return this; }
     // Controls: called by the draw walk before their node draws, with whether the canvas
     // groups above let them be used.
     virtual void RefreshLook(bool groupsInteractable) { (void)groupsInteractable; }

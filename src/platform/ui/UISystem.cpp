@@ -89,7 +89,7 @@ struct NodeParts {
 // False when a disabled canvas on the node hides it and everything below it.
 bool Scan(const Node& node, NodeParts& parts, GroupState& groups) {
     for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
-        auto* ui = dynamic_cast<UIBehaviour*>(node.ComponentAt(i));
+        UIBehaviour* ui = node.ComponentAt(i)->AsUIBehaviour();
         if (!ui || ui->IsDestroyed())
             continue;
         switch (ui->Kind()) {

@@ -72,6 +72,7 @@ public:
     float GetNodeScale(float lengthValue) const {
         return _bodyNodeScaleCurve.Evaluate(lengthValue);
     }
+    const platform::Curve& BodyNodeScaleCurve() const { return _bodyNodeScaleCurve; }
     float BodyNormalizationDuration() const { return _bodyNormalizationDuration; }
     int VerticesInNode() const { return _verticesInNode; }
     const SimpleRect& UVRect() const { return _uvRect; }

@@ -95,10 +95,13 @@ void SnakeModel::Initialize() {
         nodes.push_back(std::move(node));
     }
     _nodes = std::move(nodes);
+    _thicknessCurve = _config.BodyNodeScaleCurve();
     // A configuration with an absurd length does not get a matching heap of nodes up front;
     // such a body simply allocates past this many.
     constexpr int MOST_NODES_MADE_UP_FRONT = 4096;
     const int most = std::min(_maxNodesCount, MOST_NODES_MADE_UP_FRONT);
+    _thicknessProfile.reserve(static_cast<std::size_t>(std::max(most, n)));
+    _rest.Reserve(static_cast<std::size_t>(std::max(most, n)));
     if (most > n) {
         _nodes.reserve(static_cast<std::size_t>(most));
         _spareNodes.reserve(static_cast<std::size_t>(most));
@@ -116,6 +119,42 @@ void SnakeModel::ApplyMovement(const glm::vec3& newPosition) {
 }
 
 void SnakeModel::Simulate(float deltaTime) {
+    BodyRest::Settings settings;
+    if (!RestSettings(deltaTime, settings)) {
+        _rest.Forget();
+        RunSimulation(deltaTime);
+        return;
+    }
+    const BodyRest::State before = _rest.Check(_nodes, settings, _length);
+    if (before == BodyRest::State::Settled)
+        return;
+    const glm::vec3 head = _nodes.front()->Position;
+    RunSimulation(deltaTime);
+    _rest.AfterRun(_nodes, settings, _length, before, head);
+}
+
+bool SnakeModel::RestSettings(float deltaTime, BodyRest::Settings& settings) const {
+    if (_nodes.empty() || NodesToChange != 0 || !_nodeScaleEffects.empty() ||
+        !_effectsNodesSync.empty() || _nodePositionEffects.size() > BodyRest::MOST_EFFECTS ||
+        _distanceResolver !=
+            _movements[static_cast<std::size_t>(SnakeMovementType::BaseSnakeMovement)]
+                .parts.resolver.get() ||
+        !(_thicknessCurve == _config.BodyNodeScaleCurve()))
+        return false;
+    settings.deltaTime = deltaTime;
+    settings.scaleMultiplier = _nodeScaleMultiplier;
+    settings.linksDuration = _config.NodeDistanceNormalizationDuration();
+    settings.thicknessDuration = _config.BodyNormalizationDuration();
+    settings.resolver = _distanceResolver;
+    settings.effectCount = _nodePositionEffects.size();
+    for (std::size_t i = 0; i < settings.effectCount; ++i) {
+        settings.effects[i] = _nodePositionEffects[i].get();
+        settings.effectsActive[i] = _nodePositionEffects[i]->IsActive();
+    }
+    return true;
+}
+
+void SnakeModel::RunSimulation(float deltaTime) {
     ResolveNodesToChange(deltaTime);
     NormalizeLinks(deltaTime);
     _length = _distanceResolver->ResolveDistance();
@@ -327,12 +366,25 @@ void SnakeModel::NormalizeLinks(float deltaTime) {
     }
 }
 
-void SnakeModel::NormalizeThickness(float deltaTime) {
+const std::vector<float>& SnakeModel::ThicknessProfile() {
+    const platform::Curve& curve = _config.BodyNodeScaleCurve();
+    if (_thicknessProfile.size() == _nodes.size() && _thicknessCurve == curve)
+        return _thicknessProfile;
+    if (!(_thicknessCurve == curve))
+        _thicknessCurve = curve;
     const auto n = static_cast<float>(_nodes.size());
+    _thicknessProfile.resize(_nodes.size());
+    for (std::size_t i = 0; i < _nodes.size(); ++i)
+        _thicknessProfile[i] = curve.Evaluate(static_cast<float>(i) / n);
+    return _thicknessProfile;
+}
+
+void SnakeModel::NormalizeThickness(float deltaTime) {
+    const std::vector<float>& profile = ThicknessProfile();
     const float step = deltaTime / _config.BodyNormalizationDuration();
     for (std::size_t i = 0; i < _nodes.size(); ++i) {
         SnakeNode& node = *_nodes[i];
-        const float target = _config.GetNodeScale(static_cast<float>(i) / n) * _nodeScaleMultiplier;
+        const float target = profile[i] * _nodeScaleMultiplier;
         if (std::abs(target - node.NodeScale) < step) {
             node.NodeScale = target;
         } else {
@@ -438,16 +490,8 @@ void SnakeModel::ApplyPositionEffects() {
     const std::size_t n = _nodes.size();
     if (n < 2)
         return;
-    for (std::size_t e = 0; e < _nodePositionEffects.size(); ++e) {
-        INodePositionEffect& effect = *_nodePositionEffects[e];
-        for (std::size_t i = 1; i < n && i < _nodes.size(); ++i) {
-            SnakeNode& node = *_nodes[i];
-            const float z = node.Position.z;
-            node.Position = effect.GetNodePosition(RelativePosition(node), node.Position, z,
-                                                   node.PreviousPositionZ);
-            node.PreviousPositionZ = z;
-        }
-    }
+    for (std::size_t e = 0; e < _nodePositionEffects.size(); ++e)
+        _nodePositionEffects[e]->ApplyToNodes(_nodes, _length);
 }
 
 float SnakeModel::RelativePosition(const SnakeNode& node) const {

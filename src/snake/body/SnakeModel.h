@@ -6,6 +6,7 @@
 // thickness, runs the wiggle, and cuts the chain when the snake is sliced.
 //
 // Main thread only. Readers (physics, view, mesh builder) read the nodes after Simulate.
+// A body at rest (BodyRest) is not simulated again until something about it changes.
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Event.h"
+#include "snake/body/BodyRest.h"
 #include "snake/body/IDistanceResolver.h"
 #include "snake/body/IMovementApplier.h"
 #include "snake/body/INodePositionEffect.h"
@@ -135,6 +137,13 @@ private:
     void KeepSpares(std::int64_t first, std::int64_t last);
     // Index into _effectsNodesSync, or -1.
     int FindSync(const NodesEffectKey& key) const;
+    // GetNodeScale(i / n) for every node i of the n there are now. Rebuilt only when the count
+    // or the config's curve changed since the last call: most frames change neither.
+    const std::vector<float>& ThicknessProfile();
+    // False when Simulate reads more than the nodes and the settings BodyRest records (growth
+    // pending, thickness effects, another resolver, many position effects).
+    bool RestSettings(float deltaTime, BodyRest::Settings& settings) const;
+    void RunSimulation(float deltaTime);
 
     std::vector<std::shared_ptr<INodePositionEffect>> _nodePositionEffects;
     std::vector<std::shared_ptr<INodesScaleEffect>> _nodeScaleEffects;
@@ -161,6 +170,9 @@ private:
     // Nodes no one else holds any more, kept for the next growth: made up front to the most
     // the body can have, so growing and shrinking in play allocates nothing.
     SnakeNodeList _spareNodes;
+    std::vector<float> _thicknessProfile;
+    platform::Curve _thicknessCurve;
+    BodyRest _rest;
     float _length = 0.0f;
     float _nodesAccumulated = 0.0f;
     float _nodeScaleMultiplier = 1.0f;

@@ -7,6 +7,7 @@
 
 #include "level/ContactRelay.h"
 #include "platform/core/Layers.h"
+#include "platform/core/MatrixLanes.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -87,10 +88,17 @@ void SnakePhysics::RefreshPartPositions() {
     const std::size_t n = std::min(_snakeParts.size(), nodes.size());
     if (n == 0)
         return;
-    // Parts are direct children of the root: one inverse for all of them instead of one each.
-    const glm::mat4 toLocal = _transform.WorldToLocal();
+    // Parts are direct children of the root: one inverse for all of them instead of one each,
+    // and made again only when the root has moved.
+    const std::uint64_t version = _transform.TransformVersion();
+    if (version != _toLocalVersion) {
+        _toLocal = _transform.WorldToLocal();
+        _toLocalVersion = version;
+    }
+    const glm::mat4& toLocal = _toLocal;
     for (std::size_t i = 0; i < n; ++i) {
-        const glm::vec3 local(toLocal * glm::vec4(nodes[i]->Position, 1.0f));
+        const glm::vec3 local(
+            platform::Mat4VectorProduct(toLocal, glm::vec4(nodes[i]->Position, 1.0f)));
         if (!Same(local, _snakeParts[i]->LocalPosition()))
             _snakeParts[i]->SetLocalPosition(local);
     }

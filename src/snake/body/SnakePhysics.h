@@ -6,6 +6,8 @@
 // switched on again when the body regrows, so a body that grows and shrinks in play makes and
 // frees no objects.
 #include <cstddef>
+#include <cstdint>
+#include <glm/glm.hpp>
 #include <vector>
 
 namespace platform {
@@ -53,6 +55,10 @@ private:
     std::vector<platform::Node*> _spareParts;
     const SnakeConfig& _config;
     int _partLayer;
+    // The root's world-to-local matrix as of the root's transform version _toLocalVersion (0:
+    // not made yet).
+    glm::mat4 _toLocal{1.0f};
+    std::uint64_t _toLocalVersion = 0;
 };
 
 }  // namespace game

@@ -23,4 +23,17 @@ glm::vec3 WigglingPositionEffect::GetNodePosition(float relativePosition,
     return moved;
 }
 
+void WigglingPositionEffect::ApplyToNodes(SnakeNodeList& nodes, float length) {
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+        SnakeNode& node = *nodes[i];
+        const float z = node.Position.z;
+        if (_isActive && !(std::abs(node.PreviousPositionZ - z) < EPSILON)) {
+            const float relativePosition = length > 0.0f ? node.NodeLength / length : 0.0f;
+            node.Position.x +=
+                _dampingCurve.Evaluate(relativePosition) * _amplitude * std::sin(_frequency * z);
+        }
+        node.PreviousPositionZ = z;
+    }
+}
+
 }  // namespace game

@@ -13,6 +13,9 @@ public:
 
     glm::vec3 GetNodePosition(float relativePosition, const glm::vec3& nodePosition,
                               float positionZ, float previousPositionZ) override;
+    // GetNodePosition's rule in one loop; the relative position is worked out only for the
+    // nodes that move.
+    void ApplyToNodes(SnakeNodeList& nodes, float length) override;
     bool IsActive() const override { return _isActive; }
     void SetIsActive(bool isActive) override { _isActive = isActive; }
 

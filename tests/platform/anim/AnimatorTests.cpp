@@ -178,6 +178,27 @@ TEST_F(AnimatorTest, ClipsPoseTheirNodesAndUnanimatedValuesReturnToRest) {
     EXPECT_NEAR(jaw->LocalEulerAngles().x, 0.0f, 1e-3f);
 }
 
+// The pose holds every frame: a value another writer left on an animated node, or on a node
+// the playing clip leaves at rest, is put back on the next update, even when the pose itself
+// did not change.
+TEST_F(AnimatorTest, APoseHeldStillIsWrittenBackOverOtherWrites) {
+    Animator* a = Start(HeadController());
+    a->SetBool("IsShouldOpenMouth", true);
+    Frames(40);  // open, held at the clip's end
+    const glm::quat held = jaw->LocalRotation();
+    jaw->SetLocalEulerAngles({0.0f, 45.0f, 0.0f});
+    jaw->SetLocalScale({2.0f, 2.0f, 2.0f});
+    Frames(1);
+    EXPECT_EQ(jaw->LocalRotation(), held);
+    EXPECT_EQ(jaw->LocalScale(), glm::vec3(1.0f));
+    a->SetBool("IsShouldOpenMouth", false);
+    Frames(3);  // idle: the jaw at rest
+    const glm::quat rest = jaw->LocalRotation();
+    jaw->SetLocalEulerAngles({10.0f, 0.0f, 0.0f});
+    Frames(1);
+    EXPECT_EQ(jaw->LocalRotation(), rest);
+}
+
 TEST_F(AnimatorTest, CrossFadeMixesTheTwoPoses) {
     AnimatorController c;
     c.Parameters = {Param("Go", AnimatorParameterType::Trigger)};

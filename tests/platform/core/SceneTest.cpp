@@ -338,6 +338,31 @@ TEST_F(SceneTest, WorldTransformFollowsParents) {
     EXPECT_EQ(c->Parent(), other);
 }
 
+TEST_F(SceneTest, WritingTheHeldTransformLeavesTheNodeUnmoved) {
+    Node* n = scene.CreateNode("N");
+    n->WatchTransform();
+    n->SetLocalPosition({1.0f, 0.0f, 2.0f});
+    n->SetLocalEulerAngles({0.0f, 30.0f, 0.0f});
+    n->SetLocalScale({1.0f, 3.0f, 1.0f});
+    std::vector<Node*> moved;
+    scene.TakeMovedNodes(moved);
+    const std::uint64_t v = n->TransformVersion();
+    // The same bits again: no version, no entry on the moved list.
+    n->SetLocalPosition({1.0f, 0.0f, 2.0f});
+    n->SetLocalEulerAngles({0.0f, 30.0f, 0.0f});
+    n->SetLocalScale({1.0f, 3.0f, 1.0f});
+    EXPECT_EQ(n->TransformVersion(), v);
+    scene.TakeMovedNodes(moved);
+    EXPECT_TRUE(moved.empty());
+    // -0 equals +0 but is other bits: a write.
+    n->SetLocalPosition({1.0f, -0.0f, 2.0f});
+    EXPECT_NE(n->TransformVersion(), v);
+    scene.TakeMovedNodes(moved);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0], n);
+    n->UnwatchTransform();
+}
+
 TEST_F(SceneTest, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
     Node* n = scene.CreateNode("Bad");
     auto* t = n->AddComponent<Thrower>();

@@ -64,6 +64,33 @@ TEST_F(CameraMaths, TurnedCameraStillPutsItsRightOnTheRight) {
     EXPECT_LT(cam->WorldToScreenPoint({15, 3, 0}).y, 480.0f);
 }
 
+// The projection is kept between reads: whatever changed since (a moved parent, the lens, the
+// pixel size), a read sees the camera as it is now.
+TEST_F(CameraMaths, MappingFollowsEveryChangeSinceTheLastRead) {
+    Node* rig = scene.CreateNode("Rig");
+    cam->GetNode().SetParent(rig);
+    Place({0, 0, 0}, {0, 0, 0});
+    const glm::vec3 point(1.0f, 0.5f, 10.0f);
+    auto fresh = [&] {
+        const glm::vec4 clip = cam->ProjectionMatrix() * cam->ViewMatrix() * glm::vec4(point, 1);
+        return glm::vec2((clip.x / clip.w + 1.0f) * 0.5f, (1.0f - clip.y / clip.w) * 0.5f);
+    };
+    auto check = [&](const char* what) {
+        const glm::vec3 v = cam->WorldToViewportPoint(point);
+        EXPECT_NEAR(v.x, fresh().x, 1e-6f) << what;
+        EXPECT_NEAR(v.y, fresh().y, 1e-6f) << what;
+    };
+    check("first read");
+    rig->SetLocalPosition({2.0f, 0.0f, 0.0f});
+    check("parent moved");
+    rig->SetLocalEulerAngles({0.0f, 20.0f, 0.0f});
+    check("parent turned");
+    cam->fieldOfView = 40.0f;
+    check("field of view");
+    cam->SetPixelSize(960, 540);
+    check("pixel size");
+}
+
 TEST_F(CameraMaths, ScreenAndWorldRoundTrip) {
     const glm::vec3 poses[][2] = {
         {{0, 0, 0}, {0, 0, 0}}, {{3, 12, -8}, {35, 10, 0}}, {{-4, 2, 50}, {10, -140, 5}}};

@@ -3,10 +3,14 @@
 // its price, dresses the snake of the next run, and is never sold again.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/EventStream.h"
 #include "app/GameApp.h"
@@ -46,15 +50,26 @@ bool RunUntil(GameApp& app, F done) {
     return false;
 }
 
-std::vector<nlohmann::json> EventsNamed(GameApp& app, const std::string& name) {
-    std::vector<nlohmann::json> found;
-    for (const std::string& line : app.Events()->Lines()) {
-        auto e = nlohmann::json::parse(line);
-        if (e["event"] == name)
-            found.push_back(e);
+// A run's event lines by event name, each line parsed once as it comes: the frame loops below
+// ask every frame, and the stream grows all run long.
+class RunEvents {
+public:
+    explicit RunEvents(GameApp& app) : app_(app) {}
+
+    const std::vector<nlohmann::json>& Named(const std::string& name) {
+        const auto& lines = app_.Events()->Lines();
+        for (; read_ < lines.size(); ++read_) {
+            auto e = nlohmann::json::parse(lines[read_]);
+            byName_[e.value("event", "")].push_back(std::move(e));
+        }
+        return byName_[name];
     }
-    return found;
-}
+
+private:
+    GameApp& app_;
+    std::size_t read_ = 0;
+    std::map<std::string, std::vector<nlohmann::json>> byName_;
+};
 
 SnakePlayerController* PlayerController() {
     platform::Node* root = ServicesHub::Container->Resolve<PlayerService>().Player();
@@ -62,9 +77,9 @@ SnakePlayerController* PlayerController() {
     return player ? player->SnakeController() : nullptr;
 }
 
-bool InMainMenu(GameApp& app) {
-    auto states = EventsNamed(app, "state");
-    return !states.empty() && states.back()["name"] == "MainMenuState" && PlayerController();
+bool InMainMenu(RunEvents& events) {
+    const auto& states = events.Named("state");
+    return !states.empty() && states.back().at("name") == "MainMenuState" && PlayerController();
 }
 
 TEST(ShopRun, AWinPaysForAnUnlockThatIsWornKeptAndNeverSoldAgain) {
@@ -74,6 +89,7 @@ TEST(ShopRun, AWinPaysForAnUnlockThatIsWornKeptAndNeverSoldAgain) {
     int balanceAfter = 0;
     {
         GameApp app(first);
+        RunEvents events(app);
         UICompleteLevelPanel* panel = nullptr;
         ASSERT_TRUE(RunUntil(app, [&] {
             platform::Node* ui = GameSceneReferences::UiRoot();
@@ -81,9 +97,9 @@ TEST(ShopRun, AWinPaysForAnUnlockThatIsWornKeptAndNeverSoldAgain) {
             return panel && panel->IsVisible() && panel->SkipButton->ActiveInHierarchy();
         })) << "the level was won";
         panel->G_NoThanks();
-        const std::size_t menusBefore = EventsNamed(app, "state").size();
+        const std::size_t menusBefore = events.Named("state").size();
         ASSERT_TRUE(RunUntil(app, [&] {
-            return EventsNamed(app, "state").size() > menusBefore && InMainMenu(app);
+            return events.Named("state").size() > menusBefore && InMainMenu(events);
         })) << "the next attempt reached the menu";
 
         ShopController& shop = *ShopController::Instance;
@@ -95,7 +111,7 @@ TEST(ShopRun, AWinPaysForAnUnlockThatIsWornKeptAndNeverSoldAgain) {
         ASSERT_EQ(shopPanel.CurrentKind(), ShopItemType::Skin);
         shopPanel.OnUIAction("G_Unlock");
 
-        auto purchases = EventsNamed(app, "purchase");
+        auto purchases = events.Named("purchase");
         ASSERT_EQ(purchases.size(), 1u);
         bought = purchases[0]["item"];
         EXPECT_EQ(purchases[0]["kind"], "skin");
@@ -103,7 +119,7 @@ TEST(ShopRun, AWinPaysForAnUnlockThatIsWornKeptAndNeverSoldAgain) {
         balanceAfter = coins - price;
         EXPECT_EQ(purchases[0]["balance"], balanceAfter);
         EXPECT_EQ(TinyPlayerData::SelectedSkinName(), bought) << "worn at once";
-        auto wears = EventsNamed(app, "wear");
+        auto wears = events.Named("wear");
         ASSERT_FALSE(wears.empty());
         EXPECT_EQ(wears.back()["item"], bought);
 
@@ -127,7 +143,8 @@ TEST(ShopRun, AWinPaysForAnUnlockThatIsWornKeptAndNeverSoldAgain) {
     second.inputFile.clear();
     second.seconds = 4.0;
     GameApp app(second);
-    ASSERT_TRUE(RunUntil(app, [&] { return InMainMenu(app); }));
+    RunEvents events(app);
+    ASSERT_TRUE(RunUntil(app, [&] { return InMainMenu(events); }));
     EXPECT_EQ(TinyPlayerData::Coins(), balanceAfter);
     EXPECT_EQ(TinyPlayerData::SelectedSkinName(), bought);
     ShopController& shop = *ShopController::Instance;
@@ -156,6 +173,7 @@ T* Find() {
 TEST(ShopRun, AHatTakenOnTheLevelIsOfferedAfterTheWinAndKeptThroughTheVideo) {
     GameApp app(testing_support::HeadlessRun("shop-hat-promo", kHoldFinger, 60.0,
                                              "Levels/Test/HatPromoRun"));
+    RunEvents events(app);
     UIHatsPromoPanel* promo = nullptr;
     ASSERT_TRUE(RunUntil(app, [&] {
         promo = Find<UIHatsPromoPanel>();
@@ -177,7 +195,7 @@ TEST(ShopRun, AHatTakenOnTheLevelIsOfferedAfterTheWinAndKeptThroughTheVideo) {
     EXPECT_EQ(TinyPlayerData::HatsPurchaseCounter(), 1);
     EXPECT_EQ(ShopController::PickedHatItem, nullptr);
     EXPECT_EQ(shop.CurrentHatIndex(), 1) << "the next level offers the next hat";
-    auto purchases = EventsNamed(app, "purchase");
+    auto purchases = events.Named("purchase");
     ASSERT_EQ(purchases.size(), 1u);
     EXPECT_EQ(purchases[0]["item"], offered->Name);
     EXPECT_EQ(purchases[0]["kind"], "hat");
@@ -191,6 +209,7 @@ TEST(ShopRun, TheFifthWinOpensThePrizeAndTheVideoGivesTheGiftSkin) {
     std::ofstream(run.dataDir + "/player.json")
         << R"({"GiftProgress": 4, "PurchasesJSON": "{\"Items\":[\"Meadow\"]}"})";
     GameApp app(run);
+    RunEvents events(app);
     UICompleteLevelPanel* complete = nullptr;
     ASSERT_TRUE(RunUntil(app, [&] {
         complete = Find<UICompleteLevelPanel>();
@@ -208,10 +227,10 @@ TEST(ShopRun, TheFifthWinOpensThePrizeAndTheVideoGivesTheGiftSkin) {
     ShopController& shop = *ShopController::Instance;
     const ShopSkinItemConfig* gift = shop.GetCurrentGiftConfig();
     ASSERT_NE(gift, nullptr);
-    const std::size_t loadsBefore = EventsNamed(app, "level_loaded").size();
+    const std::size_t loadsBefore = events.Named("level_loaded").size();
     prize->OnUIAction("G_TakeGift");
     ASSERT_TRUE(RunUntil(app, [&] {
-        return EventsNamed(app, "level_loaded").size() > loadsBefore && InMainMenu(app);
+        return events.Named("level_loaded").size() > loadsBefore && InMainMenu(events);
     })) << "the next level follows the gift";
     EXPECT_TRUE(shop.IsPurchased(gift));
     EXPECT_EQ(TinyPlayerData::SelectedSkinName(), gift->Name);

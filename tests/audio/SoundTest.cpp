@@ -3,6 +3,7 @@
 // and the pause when the window loses focus.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -35,13 +36,21 @@ constexpr const char* kLevel = "Levels/Test/SoundRun";
 // reward is taken.
 constexpr const char* kHeld = "1.0 down 270 700\n14.0 up\n14.5 tap SkipButton\n";
 
-std::vector<std::string> SoundsOf(const GameApp& app) {
-    std::vector<std::string> names;
-    for (const std::string& line : app.Events()->Lines()) {
-        auto e = nlohmann::json::parse(line);
+// Appends the sounds of the event lines from `read` on, and moves `read` past them: a frame
+// loop reads each line once.
+void ReadSounds(const GameApp& app, std::size_t& read, std::vector<std::string>& names) {
+    const std::vector<std::string>& lines = app.Events()->Lines();
+    for (; read < lines.size(); ++read) {
+        auto e = nlohmann::json::parse(lines[read]);
         if (e["event"] == "sound")
             names.push_back(e["name"]);
     }
+}
+
+std::vector<std::string> SoundsOf(const GameApp& app) {
+    std::vector<std::string> names;
+    std::size_t read = 0;
+    ReadSounds(app, read, names);
     return names;
 }
 
@@ -85,15 +94,17 @@ TEST(GameSound, TheClimbLightsEachColumnWithARisingNoteAndTheChestOpensBeforeThe
     GameApp app(testing_support::HeadlessRun("sound-finish", "1.0 down 270 700\n", 24.0,
                                              "Levels/Test/FinishLong"));
     std::vector<float> columnPitches;
+    std::vector<std::string> sounds;
+    std::size_t read = 0;
     while (!app.ShouldStop()) {
-        const std::size_t before = SoundsOf(app).size();
+        ReadSounds(app, read, sounds);
+        const std::size_t before = sounds.size();
         app.Frame(0.0f);
-        const std::vector<std::string> sounds = SoundsOf(app);
+        ReadSounds(app, read, sounds);
         for (std::size_t i = before; i < sounds.size(); ++i)
             if (sounds[i] == "column_lit")
                 columnPitches.push_back(Sounds().LastPitch());
     }
-    std::vector<std::string> sounds = SoundsOf(app);
     std::set<std::string> distinct(sounds.begin(), sounds.end());
     EXPECT_GE(distinct.size(), 6u) << ::testing::PrintToString(distinct);
     ASSERT_EQ(columnPitches.size(), 5u) << "one note for each multiplier reported";

@@ -2,6 +2,8 @@
 // the level style moves on after the first five wins and then every six.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -21,11 +23,21 @@ TEST(StyleCampaign, FourteenWinsFromAFreshStartShowThreeStylesInTurn) {
         HeadlessRun("style-campaign", "1.5 down 270 700\n", 400.0, "Levels/Test/StraightFinish"));
     int loads = 0;
     bool pressed = false;
+    std::vector<int> styles;
+    std::vector<std::string> names;
+    // Each line is read once, as it comes: the stream grows to thousands of lines.
+    std::size_t read = 0;
     while (!app.ShouldStop() && loads < 14) {
         app.Frame(0.0f);
-        loads = 0;
-        for (const auto& e : ui_tests::Events(app))
+        const auto& lines = app.Events()->Lines();
+        for (; read < lines.size(); ++read) {
+            const auto e = nlohmann::json::parse(lines[read]);
             loads += e["event"] == "level_loaded" ? 1 : 0;
+            if (e["event"] == "style") {
+                styles.push_back(e["index"]);
+                names.push_back(e["name"]);
+            }
+        }
         if (auto* done = ui_tests::FindPanel<UICompleteLevelPanel>();
             done && done->IsVisible() && done->SkipButton && done->SkipButton->ActiveSelf())
             done->G_NoThanks();
@@ -44,14 +56,6 @@ TEST(StyleCampaign, FourteenWinsFromAFreshStartShowThreeStylesInTurn) {
             platform::Input::Queue(e);
         }
         pressed = inMenu;
-    }
-    std::vector<int> styles;
-    std::vector<std::string> names;
-    for (const auto& e : ui_tests::Events(app)) {
-        if (e["event"] == "style") {
-            styles.push_back(e["index"]);
-            names.push_back(e["name"]);
-        }
     }
     ASSERT_EQ(loads, 14);
     EXPECT_EQ(styles, (std::vector<int>{0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 2, 2, 2}));

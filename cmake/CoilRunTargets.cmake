@@ -33,14 +33,14 @@ endfunction()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# The test programs' own code is not optimised in the optimised build: what they test (the game
-# and engine libraries) keeps the build's optimisation, and a test file compiles in a quarter
-# less time. (-O0 rather than -O1: g++ 12 reports false array bounds on std::string at -O1.)
-# The address-sanitized build keeps -O1 for it: a test that parses the event stream every frame
-# runs past its timeout at -O0 under the address sanitizer. The thread-sanitized build, which
-# runs only the threaded test programs, is unoptimised throughout (its preset).
+# The test programs' own code is not optimised, in any build: what they test (the game and
+# engine libraries) keeps the build's optimisation, and a test file compiles in a quarter less
+# time, a third of it under the address sanitizer. (-O0 rather than -O1: g++ 12 reports false
+# array bounds on std::string at -O1.) What that asks of a test: work a frame loop does stays
+# small, e.g. the event stream is read from where the last frame left it, never again whole.
+# The thread-sanitized build is unoptimised throughout (its preset).
 function(coilrun_test_compile_options name)
-    target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O0>)
+    target_compile_options(${name} PRIVATE -O0)
 endfunction()
 
 function(coilrun_test_dir name dir)

@@ -157,6 +157,12 @@ GameApp::GameApp(const CommandLine& options, std::FILE* events,
         }
     });
 
+    // Fixed-step, replayed and recorded runs wait for every load each frame (see Frame): the
+    // files are read right there, on this thread, rather than on a loader thread started only
+    // to be waited for.
+    _waitsForLoads = platform::Time::FixedStep() > 0.0f || (_script && _script->IsRecording()) ||
+                     _recorder != nullptr;
+    _assets->SetReadsOnWait(_waitsForLoads);
     _scenes->LoadScene(0);
 }
 
@@ -272,7 +278,7 @@ void GameApp::Frame(float realSeconds) {
     // Fixed-step runs go as fast as they can; waiting for the loader thread here makes a
     // load finish in the frame after it was asked for, so they are repeatable. A recorded or
     // replayed session waits too, so its loads land in the same frames both times.
-    if (platform::Time::FixedStep() > 0.0f || replaying || _recorder)
+    if (_waitsForLoads || platform::Time::FixedStep() > 0.0f || replaying || _recorder)
         _assets->WaitForWorker();
     FeedInput();
     _scenes->Frame();

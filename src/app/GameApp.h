@@ -81,6 +81,9 @@ private:
     std::uint64_t _stateToken = 0;
     bool _started = false;  // the main menu has been reached once
     bool _stuck = false;    // an error came before that
+    // Set up as a fixed-step, replayed or recorded run: every frame waits for the loads asked
+    // for in the one before, so the files are read in that wait.
+    bool _waitsForLoads = false;
     int _errors = 0;
     std::string _firstError;
 };

@@ -10,6 +10,7 @@
 #include "platform/assets/ResourcePath.h"
 #include "platform/core/DataLimits.h"
 #include "platform/core/Errors.h"
+#include "platform/core/ThreadName.h"
 #include "platform/core/Threads.h"
 
 namespace platform {
@@ -29,6 +30,11 @@ AssetWorker::~AssetWorker() {
         _thread.join();
 }
 
+void AssetWorker::SetReadsOnCaller(bool onCaller) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _readsOnCaller = onCaller;
+}
+
 void AssetWorker::Submit(Request request) {
 #if COILRUN_NO_THREADS
     // No thread to hand it to: the load is done now and its result waits for TakeResults,
@@ -41,6 +47,8 @@ void AssetWorker::Submit(Request request) {
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _queue.push_back(std::move(request));
+        if (_readsOnCaller && !_thread.joinable())
+            return;
         // Started on first use: a store that only loads synchronously never owns a thread.
         if (!_thread.joinable())
             _thread = std::thread(&AssetWorker::Run, this);
@@ -57,10 +65,31 @@ std::vector<AssetWorker::Result> AssetWorker::TakeResults() {
 
 void AssetWorker::WaitIdle() {
     std::unique_lock<std::mutex> lock(_mutex);
+    if (!_thread.joinable()) {
+        // No worker reads the queue: read it here, in order. Another caller may be reading
+        // one in hand; its result is waited for too.
+        while (!_queue.empty()) {
+            Request request = std::move(_queue.front());
+            _queue.pop_front();
+            ++_readsOnCallers;
+            lock.unlock();
+            Result result = Process(request);
+            lock.lock();
+            _results.push_back(std::move(result));
+            --_readsOnCallers;
+        }
+        if (_readsOnCallers == 0) {
+            _idle.notify_all();
+            return;
+        }
+        _idle.wait(lock, [this] { return _readsOnCallers == 0 && _queue.empty(); });
+        return;
+    }
     _idle.wait(lock, [this] { return _queue.empty() && !_busy; });
 }
 
 void AssetWorker::Run() {
+    NameThisThread("coilrun-assets");
     std::unique_lock<std::mutex> lock(_mutex);
     while (true) {
         _wake.wait(lock, [this] { return _stop || !_queue.empty(); });

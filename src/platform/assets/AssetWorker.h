@@ -4,6 +4,10 @@
 // constructors and the scene graph are main-thread code); the store does that in
 // Assets::Update from the results taken here. Requests and results cross threads only
 // through the mutex-guarded queues; a parsed document is immutable once handed over.
+//
+// An owner that waits for every load anyway (a fixed-step run waits each frame) may have the
+// files read on its own thread instead, in WaitIdle: the same results in the same frames,
+// without a thread started per store nor each file handed to another core and back.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -43,10 +47,16 @@ public:
     AssetWorker(const AssetWorker&) = delete;
     AssetWorker& operator=(const AssetWorker&) = delete;
 
+    // Requests wait for WaitIdle, which reads them on its caller's thread; no thread is
+    // started for them. Set before the first Submit (a worker already started keeps
+    // serving its queue).
+    void SetReadsOnCaller(bool onCaller);
+
     void Submit(Request request);
     // The results finished since the last call, in completion order.
     std::vector<Result> TakeResults();
-    // Blocks until every request submitted so far has a result waiting.
+    // Blocks until every request submitted so far has a result waiting (reading them here
+    // when reads are on the caller).
     void WaitIdle();
 
     // Resolves, reads and parses one document; throws DataError naming the file. Safe on any
@@ -68,6 +78,9 @@ private:
     std::vector<Result> _results;
     bool _busy = false;
     bool _stop = false;
+    bool _readsOnCaller = false;
+    // Requests being read by WaitIdle callers.
+    int _readsOnCallers = 0;
     std::thread _thread;
 };
 

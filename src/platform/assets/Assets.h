@@ -107,6 +107,9 @@ public:
     // Blocks until the worker has read every file asked for so far; the loads still finish
     // only in the next Update. For loading screens that must not show a frame, and tests.
     void WaitForWorker() { _worker.WaitIdle(); }
+    // For an owner that calls WaitForWorker every frame: files are read there, on its
+    // thread, and no loader thread is started. Set before the first asynchronous load.
+    void SetReadsOnWait(bool onWait) { _worker.SetReadsOnCaller(onWait); }
     // Asynchronous loads not yet finished by Update.
     std::size_t PendingLoads() const { return _inFlight.size(); }
     // Whether a built asset of this path (any kind) is alive in the cache.

@@ -44,11 +44,14 @@ void JobCore::Unreserve(std::uint32_t index) {
     Free(index);
 }
 
-void JobCore::Publish(std::uint32_t index) {
+int JobCore::Publish(std::uint32_t index) {
+    int inFlight = 0;
     {
         std::lock_guard lock(_mutex);
         JobSlot& slot = SlotAt(index);
         slot.state = JobSlot::State::Pending;
+        slot.published = true;
+        inFlight = ++_publishedInFlight;
         slot.next = NONE;
         slot.prev = _queueTail;
         if (_queueTail == NONE) {
@@ -59,6 +62,7 @@ void JobCore::Publish(std::uint32_t index) {
         _queueTail = index;
     }
     _workReady.notify_one();
+    return inFlight;
 }
 
 void JobCore::Defer(std::uint32_t index) {
@@ -149,6 +153,10 @@ void JobCore::Wait(std::uint32_t index, std::uint32_t generation) {
     }
     std::exception_ptr error = std::move(slot.error);
     slot.error = nullptr;
+    if (slot.published) {
+        slot.published = false;
+        --_publishedInFlight;
+    }
     Free(index);
     lock.unlock();
     if (error)

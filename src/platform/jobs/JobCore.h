@@ -36,14 +36,17 @@ public:
     Reservation Reserve();
     // Gives back a reserved slot that could not be filled.
     void Unreserve(std::uint32_t index);
-    // Queues a filled slot and wakes a worker.
-    void Publish(std::uint32_t index);
+    // Queues a filled slot and wakes a worker. Returns how many queued jobs, this one
+    // included, are in flight (not yet collected by Wait): what the caller's pattern of
+    // scheduling asks of the workers, whatever the workers' timing.
+    int Publish(std::uint32_t index);
     // Keeps a filled slot for whoever waits for it: no worker is woken or will take it, so a
     // job worth less than a worker's wake-up costs nothing but its own run.
     void Defer(std::uint32_t index);
 
-    // Worker loop body: runs one queued job, blocking until there is one. Returns false
-    // once Stop was called and the queue is empty.
+    // Worker loop body: runs one queued job, blocking until there is one (asleep on the
+    // lock's condition, never spinning). Returns false once Stop was called and the queue is
+    // empty.
     bool RunNext();
     // Blocks until the job is done (running it here if no worker has started it yet, as it
     // always does for a deferred one), frees
@@ -76,6 +79,8 @@ private:
     std::uint32_t _queueHead = NONE;
     std::uint32_t _queueTail = NONE;
     int _waiters = 0;
+    // Queued (not deferred) jobs not yet collected by Wait.
+    int _publishedInFlight = 0;
     bool _stopping = false;
 };
 

@@ -42,6 +42,8 @@ struct JobSlot {
     // Deferred: filled, not queued; it runs when its handle is completed.
     enum class State : std::uint8_t { Free, Reserved, Pending, Deferred, Running, Done };
     State state = State::Free;
+    // Queued for the workers (not deferred), until Wait collects it.
+    bool published = false;
     std::uint32_t generation = 0;
     std::uint32_t next = 0;  // free list or queue link
     std::uint32_t prev = 0;  // queue link

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/core/Errors.h"
+#include "platform/core/Log.h"
+#include "platform/core/ThreadName.h"
 #include "platform/core/Threads.h"
 
 namespace platform {
@@ -25,23 +28,9 @@ JobSystem::JobSystem(int workerCount) : _core(std::make_shared<JobCore>()) {
         throw std::invalid_argument(
             fmt::format("a job system needs at least 1 worker, got {}", workerCount));
     }
-#if COILRUN_NO_THREADS
-    // Every job is deferred (see Publish): the pool has no thread to start.
-    return;
-#endif
+    _workerCount = workerCount;
+    // Room for every worker now: starting one later never moves the others.
     _workers.reserve(static_cast<std::size_t>(workerCount));
-    JobCore* core = _core.get();
-    try {
-        for (int i = 0; i < workerCount; ++i) {
-            _workers.emplace_back([core] {
-                while (core->RunNext()) {
-                }
-            });
-        }
-    } catch (...) {
-        Shutdown();
-        throw;
-    }
 }
 
 JobSystem::~JobSystem() {
@@ -63,25 +52,65 @@ JobHandle JobSystem::ScheduleDeferred(IJob& job) {
 
 JobHandle JobSystem::Publish(const JobCore::Reservation& r) {
 #if COILRUN_NO_THREADS
+    // Every job is deferred: the pool has no thread to start.
     _core->Defer(r.index);
 #else
-    _core->Publish(r.index);
+    const int inFlight = _core->Publish(r.index);
+    // Read without the lock: a stale size only costs a look under it.
+    if (inFlight > _startedCount.load(std::memory_order_relaxed))
+        StartWorkers(inFlight);
 #endif
     return JobHandle(_core, r.index, r.generation);
 }
 
-void JobSystem::Shutdown() {
-    if (_shutDown)
-        return;
-    std::thread::id self = std::this_thread::get_id();
-    for (const std::thread& worker : _workers) {
-        if (worker.get_id() == self) {
-            throw InvalidOperationError("a job system cannot be shut down from one of its jobs");
+void JobSystem::StartWorkers(int wanted) {
+    std::lock_guard lock(_workersMutex);
+    wanted = std::min(wanted, _workerCount);
+    JobCore* core = _core.get();
+    while (!_shutDown && _startedCount.load(std::memory_order_relaxed) < wanted) {
+        const int number = _startedCount.load(std::memory_order_relaxed) + 1;
+        try {
+            _workers.emplace_back([core, number] {
+                char name[16];
+                *fmt::format_to_n(name, sizeof(name) - 1, "coilrun-job{}", number).out = '\0';
+                NameThisThread(name);
+                while (core->RunNext()) {
+                }
+            });
+        } catch (const std::system_error& e) {
+            Log::Warning("job worker {} could not be started: {}", number, e.what());
         }
+        // Counted when refused too: the pool does not ask the system again for every job.
+        _startedCount.store(number, std::memory_order_relaxed);
     }
-    _shutDown = true;
+}
+
+int JobSystem::StartedWorkers() const {
+    std::lock_guard lock(_workersMutex);
+    return static_cast<int>(_workers.size());
+}
+
+void JobSystem::Shutdown() {
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard lock(_workersMutex);
+        if (_shutDown)
+            return;
+        const std::thread::id self = std::this_thread::get_id();
+        for (const std::thread& worker : _workers) {
+            if (worker.get_id() == self) {
+                throw InvalidOperationError(
+                    "a job system cannot be shut down from one of its jobs");
+            }
+        }
+        _shutDown = true;
+        workers.swap(_workers);
+    }
     _core->Stop();
-    for (std::thread& worker : _workers) {
+    // Lends a hand with what is still queued: with no worker started, nobody else would.
+    while (_core->RunNext()) {
+    }
+    for (std::thread& worker : workers) {
         if (worker.joinable())
             worker.join();
     }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "AssetTestSupport.h"
 #include "platform/core/RoutineScheduler.h"
@@ -11,9 +14,20 @@ using namespace assettest;
 
 namespace {
 
-class AsyncLoadTest : public ::testing::Test {
+// Every case runs both ways a store reads its files: on its loader thread, and on the thread
+// that waits for them (a fixed-step run's way). Handles, statuses and the frames loads land in
+// are the same.
+struct ReadMode {
+    const char* name;
+    bool onWait;
+};
+
+class AsyncLoadTest : public ::testing::TestWithParam<ReadMode> {
 protected:
-    AsyncLoadTest() { RegisterTestComponents(assets); }
+    AsyncLoadTest() {
+        RegisterTestComponents(assets);
+        assets.SetReadsOnWait(GetParam().onWait);
+    }
     // Everything the worker was asked for is read, then the frame finishes it.
     void FinishLoads() {
         assets.WaitForWorker();
@@ -22,7 +36,7 @@ protected:
     Assets assets{DataDir()};
 };
 
-TEST_F(AsyncLoadTest, RecordCompletesInUpdateOnTheMainThread) {
+TEST_P(AsyncLoadTest, RecordCompletesInUpdateOnTheMainThread) {
     const std::thread::id main = std::this_thread::get_id();
     std::vector<AsyncStatus> seen;
     std::thread::id callbackThread;
@@ -54,7 +68,7 @@ TEST_F(AsyncLoadTest, RecordCompletesInUpdateOnTheMainThread) {
     EXPECT_EQ(late, 1);
 }
 
-TEST_F(AsyncLoadTest, PrefabIsBuiltWithNestedInstances) {
+TEST_P(AsyncLoadTest, PrefabIsBuiltWithNestedInstances) {
     AssetHandle<Node> handle = assets.LoadAsync<Node>(AssetRef<Node>("Levels/Level1"));
     FinishLoads();
     ASSERT_EQ(handle.Status(), AsyncStatus::Succeeded) << handle.Error();
@@ -70,12 +84,13 @@ TEST_F(AsyncLoadTest, PrefabIsBuiltWithNestedInstances) {
               instance->Find("Road/Food3/Glow"));
 }
 
-TEST_F(AsyncLoadTest, FailedLoadsReportTheirFault) {
+TEST_P(AsyncLoadTest, FailedLoadsReportTheirFault) {
     ScratchRoot scratch;
     scratch.Write("Configs/Broken", R"({"count": )");
     scratch.Write("Configs/WrongType", R"({"count": "many"})");
     scratch.Write("Prefabs/Unknown", R"({"components": [{"type": "Nope"}]})");
     Assets local(scratch.Root());
+    local.SetReadsOnWait(GetParam().onWait);
     struct Case {
         AssetHandle<TestConfig> record;
         AssetHandle<Node> prefab;
@@ -113,7 +128,7 @@ TEST_F(AsyncLoadTest, FailedLoadsReportTheirFault) {
     EXPECT_EQ(local.PendingLoads(), 0u);
 }
 
-TEST_F(AsyncLoadTest, ReleaseFreesTheAssetOnceNobodyHoldsIt) {
+TEST_P(AsyncLoadTest, ReleaseFreesTheAssetOnceNobodyHoldsIt) {
     AssetHandle<Node> first = assets.LoadAsync<Node>("Levels/Level2");
     AssetHandle<Node> second = assets.LoadAsync<Node>("Levels/Level2");
     FinishLoads();
@@ -136,7 +151,7 @@ TEST_F(AsyncLoadTest, ReleaseFreesTheAssetOnceNobodyHoldsIt) {
     EXPECT_EQ(again.Status(), AsyncStatus::Succeeded);
 }
 
-TEST_F(AsyncLoadTest, LoadReleasedBeforeItFinishedIsNotBuilt) {
+TEST_P(AsyncLoadTest, LoadReleasedBeforeItFinishedIsNotBuilt) {
     AssetHandle<Node> handle = assets.LoadAsync<Node>("Levels/Level2");
     handle.Release();
     FinishLoads();
@@ -144,7 +159,7 @@ TEST_F(AsyncLoadTest, LoadReleasedBeforeItFinishedIsNotBuilt) {
     EXPECT_EQ(assets.PendingLoads(), 0u);
 }
 
-TEST_F(AsyncLoadTest, CachedAssetStillCompletesInUpdate) {
+TEST_P(AsyncLoadTest, CachedAssetStillCompletesInUpdate) {
     const Node& sync = assets.LoadPrefab("Prefabs/Game/Snake");
     AssetHandle<Node> handle = assets.LoadAsync<Node>("Prefabs/Game/Snake");
     EXPECT_EQ(handle.Status(), AsyncStatus::InProgress);
@@ -161,7 +176,7 @@ Routine AwaitLoad(Assets* assets, std::vector<std::string>* log) {
                        : "failed " + handle.Error());
 }
 
-TEST_F(AsyncLoadTest, RoutineWaitsForTheLoad) {
+TEST_P(AsyncLoadTest, RoutineWaitsForTheLoad) {
     Time::Reset();
     Time::SetFixedStep(1.0f / 60.0f);
     Scene scene;
@@ -185,14 +200,58 @@ TEST_F(AsyncLoadTest, RoutineWaitsForTheLoad) {
     Time::SetFixedStep(0.0f);
 }
 
-TEST_F(AsyncLoadTest, StoreDestroyedWithLoadsInFlightFailsThem) {
+TEST_P(AsyncLoadTest, StoreDestroyedWithLoadsInFlightFailsThem) {
     AssetHandle<TestConfig> handle;
     {
         Assets local(DataDir());
+        local.SetReadsOnWait(GetParam().onWait);
         handle = local.LoadAsync<TestConfig>("Configs/TestConfig");
     }
     EXPECT_EQ(handle.Status(), AsyncStatus::Failed);
     EXPECT_TRUE(handle.IsDone());
 }
+
+// Read on the waiting thread, a load is read nowhere else: frames that do not wait leave it
+// in progress however long they take, a wait reads every file asked for so far, in order, and
+// the store never starts a thread for it.
+TEST(AsyncLoadOnWaitTest, FilesAreReadOnlyByTheWaitOnTheWaitingThread) {
+    const auto threads = [] {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& task :
+             std::filesystem::directory_iterator("/proc/self/task"))
+            ++n;
+        return n;
+    };
+    const std::size_t before = threads();
+    Assets assets(DataDir());
+    RegisterTestComponents(assets);
+    assets.SetReadsOnWait(true);
+    std::vector<std::string> order;
+    AssetHandle<TestConfig> config = assets.LoadAsync<TestConfig>("Configs/TestConfig");
+    AssetHandle<Node> level = assets.LoadAsync<Node>("Levels/Level1");
+    AssetHandle<TestConfig> missing = assets.LoadAsync<TestConfig>("Configs/Missing");
+    config.OnCompleted([&](const AssetHandle<TestConfig>&) { order.push_back("config"); });
+    level.OnCompleted([&](const AssetHandle<Node>&) { order.push_back("level"); });
+    missing.OnCompleted([&](const AssetHandle<TestConfig>&) { order.push_back("missing"); });
+    for (int frame = 0; frame < 50; ++frame)
+        assets.Update();
+    EXPECT_EQ(config.Status(), AsyncStatus::InProgress);
+    EXPECT_EQ(level.Status(), AsyncStatus::InProgress);
+    EXPECT_EQ(assets.PendingLoads(), 3u);
+    EXPECT_EQ(threads(), before);
+
+    assets.WaitForWorker();
+    assets.Update();
+    EXPECT_EQ(order, (std::vector<std::string>{"config", "level", "missing"}));
+    EXPECT_EQ(config.Status(), AsyncStatus::Succeeded);
+    EXPECT_EQ(level.Status(), AsyncStatus::Succeeded);
+    EXPECT_EQ(missing.Status(), AsyncStatus::Failed);
+    EXPECT_EQ(threads(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadOn, AsyncLoadTest,
+                         ::testing::Values(ReadMode{"LoaderThread", false},
+                                           ReadMode{"WaitingThread", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -360,6 +360,98 @@ TEST(JobSystemShutdownTest, AJobCannotShutDownItsOwnPool) {
     EXPECT_EQ(after, 1);
 }
 
+// ---------------------------------------------------------------------------------------
+
+// Workers are started as the callers keep jobs in flight, never ahead of them: a process that
+// queues nothing owns no worker thread, a steady pattern starts none after its first round.
+TEST(JobSystemStartTest, WorkersStartOnlyForTheJobsKeptInFlight) {
+    JobSystem pool(3);
+    EXPECT_EQ(pool.StartedWorkers(), 0);
+    SumJob job;
+    job.input = {1, 2};
+    for (int i = 0; i < 20; ++i) {
+        JobHandle h = pool.ScheduleDeferred(job);
+        h.Complete();
+    }
+    EXPECT_EQ(pool.StartedWorkers(), 0) << "deferred jobs started a worker";
+
+    for (int i = 0; i < 50; ++i) {
+        JobHandle h = pool.Schedule(job);
+        h.Complete();
+    }
+    EXPECT_EQ(pool.StartedWorkers(), 1) << "one job in flight at a time";
+
+    struct Case {
+        int inFlight;
+        int started;
+    };
+    for (const Case c : {Case{2, 2}, Case{1, 2}, Case{10, 3}}) {
+        std::vector<JobHandle> handles;
+        std::atomic<int> ran{0};
+        for (int i = 0; i < c.inFlight; ++i)
+            handles.push_back(pool.Schedule([&ran] { ran.fetch_add(1); }));
+        for (JobHandle& h : handles)
+            h.Complete();
+        EXPECT_EQ(ran.load(), c.inFlight);
+        EXPECT_EQ(pool.StartedWorkers(), c.started) << c.inFlight << " in flight";
+    }
+    EXPECT_EQ(pool.WorkerCount(), 3);
+}
+
+// Threads that schedule at once race for the workers' start; none is started twice or past
+// the count, and every job runs once.
+TEST(JobSystemStartTest, SchedulersOnManyThreadsShareTheWorkers) {
+    JobSystem pool(4);
+    constexpr int kThreads = 6;
+    constexpr int kRounds = 200;
+    std::atomic<int> ran{0};
+    std::vector<std::thread> schedulers;
+    for (int t = 0; t < kThreads; ++t) {
+        schedulers.emplace_back([&pool, &ran] {
+            for (int i = 0; i < kRounds; ++i) {
+                JobHandle a = pool.Schedule([&ran] { ran.fetch_add(1); });
+                JobHandle b = pool.Schedule([&ran] { ran.fetch_add(1); });
+                a.Complete();
+                b.Complete();
+            }
+        });
+    }
+    for (std::thread& s : schedulers)
+        s.join();
+    EXPECT_EQ(ran.load(), kThreads * kRounds * 2);
+    EXPECT_GE(pool.StartedWorkers(), 1);
+    EXPECT_LE(pool.StartedWorkers(), 4);
+}
+
+// A job scheduled while another thread shuts the pool down either runs or is refused; a
+// worker is never started into a pool that is shutting down.
+TEST(JobSystemStartTest, SchedulingRacesShutdownSafely) {
+    auto pool = std::make_unique<JobSystem>(4);
+    std::atomic<int> scheduled{0};
+    std::atomic<int> ran{0};
+    std::atomic<bool> refused{false};
+    std::thread scheduler([&] {
+        std::vector<JobHandle> handles;
+        try {
+            while (true) {
+                handles.push_back(pool->Schedule([&ran] { ran.fetch_add(1); }));
+                scheduled.fetch_add(1);
+                if (handles.size() == 8)
+                    handles.clear();
+            }
+        } catch (const InvalidOperationError&) {
+            refused.store(true);
+        }
+    });
+    while (scheduled.load() < 100)
+        std::this_thread::yield();
+    pool->Shutdown();
+    scheduler.join();
+    EXPECT_TRUE(refused.load());
+    EXPECT_EQ(ran.load(), scheduled.load());
+    EXPECT_EQ(pool->StartedWorkers(), 0);
+}
+
 TEST(JobSystemConfigTest, WorkerCounts) {
     EXPECT_GE(JobSystem::DefaultWorkerCount(), 1);
     EXPECT_THROW(JobSystem(0), std::invalid_argument);

@@ -43,7 +43,9 @@ struct Body {
 
 TEST(BodyRest, EveryChangeToARestingBodyIsSimulatedAsWithoutRest) {
     const SnakeConfig config = snake_tests::MakeConfig(
-        {{"_wigglingAmplitude", 0.2},
+        // 24 nodes: the body is compared a few nodes at a time, and a change deep in it counts.
+        {{"_lengthForFirstLevel", 12},
+         {"_wigglingAmplitude", 0.2},
          {"_bodyNodeScaleCurve", snake_tests::LinearCurve(0, 1.5f, 1, 0.5f)}});
     // The wiggle and three still effects: a body that may rest. One more still effect is past
     // what a resting body is recorded with: a reference that is simulated every time.
@@ -74,6 +76,11 @@ TEST(BodyRest, EveryChangeToARestingBodyIsSimulatedAsWithoutRest) {
         {"a shortened link", [](SnakeModel& m) { m.Nodes()[6]->DistanceScale = 0.5f; },
          1.0f / 60.0f, 5},
         {"the wiggle's memory of z", [](SnakeModel& m) { m.Nodes()[8]->PreviousPositionZ = -7.0f; },
+         1.0f / 60.0f, 3},
+        {"the tail's bulge scale", [](SnakeModel& m) { m.Nodes().back()->EffectNodeScale = 2.5f; },
+         1.0f / 60.0f, 3},
+        {"a node midway down the body",
+         [](SnakeModel& m) { m.Nodes()[m.Nodes().size() / 2 + 1]->Position.y -= 0.2f; },
          1.0f / 60.0f, 3},
         {"the width factor", [](SnakeModel& m) { m.SetNodeScaleMultiplier(0.4f); }, 1.0f / 60.0f,
          40},

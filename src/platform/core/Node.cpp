@@ -259,6 +259,7 @@ void Node::MarkTransformDirty() {
     if (_worldDirty)
         return;
     _worldDirty = true;
+    _worldRotationKnown = false;
     _transformVersion = ++g_transformVersion;
     if (_transformWatchers != 0 && _scene)
         _scene->_movedNodes.push_back(this);
@@ -344,9 +345,18 @@ glm::vec3 Node::Position() const {
 }
 
 glm::quat Node::Rotation() const {
+    if (_worldRotationKnown)
+        return _worldRotation;
+    // Composed from the node up, always in this order: a kept value is the same bits as a
+    // fresh one. A dirty node may have dirty ancestors whose changes would not walk down to
+    // it again, so only a clean node keeps what it composed.
     glm::quat q = _localRotation;
     for (const Node* p = _parent; p; p = p->_parent)
         q = QuatProduct(p->_localRotation, q);
+    if (!_worldDirty) {
+        _worldRotation = q;
+        _worldRotationKnown = true;
+    }
     return q;
 }
 

@@ -216,6 +216,10 @@ private:
     glm::vec3 _localScale{1.0f};
     mutable glm::mat4 _world{1.0f};
     mutable bool _worldDirty = true;
+    // The world rotation as Rotation() last composed it, kept only while the node is clean: a
+    // clean node has clean ancestors, so any change above it walks down to here and drops it.
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool _worldRotationKnown = false;
     mutable std::uint64_t _transformVersion = 1;
     std::uint32_t _transformWatchers = 0;
 };

@@ -31,7 +31,7 @@ float Broadphase::Reach(const Entry& e) {
 void Broadphase::MarkChanged(int group) {
     _unsorted |= 1u << group;
     ++_groups[group].changes;
-    _groups[group].indexStale = true;
+    ++_groups[group].indexDrift;
 }
 
 void Broadphase::BuildIndex(const Group& group) {
@@ -53,7 +53,8 @@ void Broadphase::BuildIndex(const Group& group) {
             ++i;
         group.index[k] = static_cast<std::uint32_t>(i);
     }
-    group.indexStale = false;
+    group.indexedCount = n;
+    group.indexDrift = 0;
 }
 
 std::size_t Broadphase::FirstAbove(const Group& group, float z, bool strictly) {
@@ -61,7 +62,7 @@ std::size_t Broadphase::FirstAbove(const Group& group, float z, bool strictly) {
     const std::size_t n = group.entries.size();
     std::size_t i = 0;
     if (n > 16) {
-        if (group.indexStale)
+        if (group.indexedCount != n || group.indexDrift > n)
             BuildIndex(group);
         const float f = (z - group.origin) * group.scale;
         const std::size_t last = group.index.size() - 1;
@@ -72,10 +73,16 @@ std::size_t Broadphase::FirstAbove(const Group& group, float z, bool strictly) {
             i = group.index[static_cast<std::size_t>(f) - 1];
         }
     }
+    // The place is the first entry past z in a sorted list, whatever the hint: back while the
+    // one before is past z too, then on while this one is not.
     if (strictly) {
+        while (i > 0 && e[i - 1].minZ > z)
+            --i;
         while (i < n && e[i].minZ <= z)
             ++i;
     } else {
+        while (i > 0 && e[i - 1].minZ >= z)
+            --i;
         while (i < n && e[i].minZ < z)
             ++i;
     }

@@ -73,12 +73,15 @@ private:
         std::vector<Entry> entries;
         float reach = 0.0f;  // at least the longest z length in the group
         std::uint32_t changes = 0;
-        // Where to start looking for a z: index[k] is the first entry at or above
-        // origin + k / scale. Rebuilt by the first query after the group changed.
+        // Where to start looking for a z: index[k] was the first entry at or above
+        // origin + k / scale when it was built. Entries that moved since make it a hint that
+        // may be a little off either way (a lookup steps back and forth from it to the exact
+        // place); it is built again once the count changed or about every entry has moved.
         mutable std::vector<std::uint32_t> index;
         mutable float origin = 0.0f;
         mutable float scale = 0.0f;
-        mutable bool indexStale = true;
+        mutable std::size_t indexedCount = 0;
+        mutable std::size_t indexDrift = 0;
     };
     struct AxisEntry {
         float minZ, maxZ, minX, maxX, minY, maxY;
@@ -130,14 +133,22 @@ void Broadphase::Sweep(const Aabb& box, bool descending, std::uint32_t layers,
                    x.minX <= box.max.x && x.maxX >= box.min.x && x.minY <= box.max.y &&
                    x.maxY >= box.min.y;
         };
+        // Sorted by lower z: a group wholly above the box, or whose every entry starts too
+        // low to reach it, has nothing to visit.
+        if (n == 0 || e[0].minZ > box.max.z)
+            continue;
         if (!descending) {
             const float from = box.min.z - group.reach;
+            if (e[n - 1].minZ < from)
+                continue;
             for (std::size_t i = FirstAbove(group, from, false); i < n && e[i].minZ <= box.max.z;
                  ++i) {
                 if (touches(e[i]))
                     visit(e[i].proxy);
             }
         } else {
+            if (e[n - 1].minZ < box.min.z - group.reach)
+                continue;
             std::size_t i = FirstAbove(group, box.max.z, true);
             while (i > 0) {
                 --i;

@@ -1,5 +1,6 @@
 #include "snake/body/BodyRest.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -11,6 +12,20 @@ static_assert(sizeof(SnakeNode) == 11 * sizeof(float),
               "SnakeNode has padding or a field that is not a float");
 
 namespace {
+
+using RestWords = std::uint32_t __attribute__((vector_size(16)));
+// Where the third run of four words of a node starts: it ends at the node's last byte.
+constexpr std::size_t LAST_RUN = sizeof(SnakeNode) - sizeof(RestWords);
+
+RestWords LoadWords(const unsigned char* p) {
+    RestWords w;
+    std::memcpy(&w, p, sizeof(RestWords));
+    return w;
+}
+
+bool AnyWordSet(const RestWords& d) {
+    return (d[0] | d[1] | d[2] | d[3]) != 0;
+}
 
 template <class T>
 bool SameBits(const T& a, const T& b) {
@@ -36,15 +51,30 @@ bool BodyRest::Matches(const SnakeNodeList& nodes, const Settings& settings, flo
     if (!_recorded || nodes.size() != _nodes.size() || !SameBits(length, _length) ||
         !SameSettings(settings, _settings))
         return false;
-    // Head first: a snake that moved differs there. A node is three runs of four words.
-    using Words = std::uint32_t __attribute__((vector_size(16)));
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        Words a[3] = {};
-        Words b[3] = {};
-        std::memcpy(a, nodes[i].get(), sizeof(SnakeNode));
-        std::memcpy(b, &_nodes[i], sizeof(SnakeNode));
-        const Words d = (a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]);
-        if ((d[0] | d[1] | d[2] | d[3]) != 0)
+    // Head first: a snake that moved differs there. A node is three runs of four words, read
+    // straight from both sides (the last run overlaps the middle one), so nothing goes through
+    // the stack: a copy into a local array stalls every load on the stores before it.
+    const auto differs = [&](std::size_t i) {
+        const auto* a = reinterpret_cast<const unsigned char*>(nodes[i].get());
+        const auto* b = reinterpret_cast<const unsigned char*>(&_nodes[i]);
+        RestWords d = LoadWords(a) ^ LoadWords(b);
+        d |= LoadWords(a + 16) ^ LoadWords(b + 16);
+        d |= LoadWords(a + LAST_RUN) ^ LoadWords(b + LAST_RUN);
+        return d;
+    };
+    if (nodes.empty())
+        return true;
+    if (AnyWordSet(differs(0)))
+        return false;
+    // A body at rest matches to its tail: the rest are folded together and looked at once
+    // every few nodes.
+    constexpr std::size_t FOLD = 8;
+    for (std::size_t start = 1; start < nodes.size(); start += FOLD) {
+        const std::size_t end = std::min(nodes.size(), start + FOLD);
+        RestWords d = differs(start);
+        for (std::size_t i = start + 1; i < end; ++i)
+            d |= differs(i);
+        if (AnyWordSet(d))
             return false;
     }
     return true;

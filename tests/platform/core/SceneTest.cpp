@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "TestComponents.h"
@@ -404,6 +405,74 @@ TEST_F(SceneTest, SiblingOrder) {
     b->SetSiblingIndex(0);
     EXPECT_EQ(p->Child(0), b);
     EXPECT_EQ(a->SiblingIndex(), 1);
+}
+
+// A node keeps the world rotation it composed while it is clean; every change above it, in
+// any order of reads and writes, must give the bits a fresh composition gives.
+TEST_F(SceneTest, KeptWorldRotationFollowsEveryChangeAbove) {
+    Node* g = scene.CreateNode("G");
+    Node* p = scene.CreateNode("P", g);
+    Node* c = scene.CreateNode("C", p);
+    Node* other = scene.CreateNode("O");
+    other->SetLocalEulerAngles({10.0f, 0.0f, 35.0f});
+    c->SetLocalEulerAngles({0.0f, 20.0f, 5.0f});
+    auto composed = [](const Node* n) {
+        glm::quat q = n->LocalRotation();
+        for (const Node* a = n->Parent(); a; a = a->Parent())
+            q = a->LocalRotation() * q;
+        return q;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool cleanFirst;  // read the child's world matrix before the change
+    };
+    const Step steps[] = {
+        {"the grandparent turned after a read",
+         [&] {
+             g->SetLocalEulerAngles({0, 40, 0});
+         },
+         true},
+        {"the grandparent turned twice, the child read between",
+         [&] {
+             g->SetLocalEulerAngles({3, 41, 0});
+             (void)c->Rotation();
+             g->SetLocalEulerAngles({4, 42, 1});
+         },
+         false},
+        {"the parent turned in world space", [&] { p->SetRotation(glm::quat(0.8f, 0.6f, 0, 0)); },
+         true},
+        {"the child itself turned",
+         [&] {
+             c->SetLocalEulerAngles({7, 0, 9});
+         },
+         true},
+        {"the child moved under another parent", [&] { c->SetParent(other, false); }, true},
+        {"the new parent turned",
+         [&] {
+             other->SetLocalEulerAngles({0, 0, 80});
+         },
+         true},
+        {"the child moved back, keeping its pose", [&] { c->SetParent(p, true); }, true},
+        {"the old grandparent turned",
+         [&] {
+             g->SetLocalEulerAngles({0, -15, 2});
+         },
+         true},
+    };
+    for (const Step& step : steps) {
+        if (step.cleanFirst)
+            (void)c->LocalToWorld();
+        (void)c->Rotation();
+        step.change();
+        // Read twice: the first read may keep the value, the second reads what was kept.
+        for (int read = 0; read < 2; ++read) {
+            const glm::quat got = c->Rotation();
+            const glm::quat want = composed(c);
+            ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << step.what << ", read " << read;
+            (void)c->LocalToWorld();
+        }
+    }
 }
 
 }  // namespace

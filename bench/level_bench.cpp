@@ -1,5 +1,9 @@
 // Frames of play of whole levels, headless, through the composition root: every shipped level
-// and the crowded test level, the finger down on the menu and then sweeping across the road.
+// played from its start to the chest with the bot's winning script (as a player plays it), and
+// the crowded test level with the finger sweeping across the road (see testing/LevelPlay.h).
+// A winning play runs 28-49 s of game time between starts, as a player's does; the sweep alone
+// lost most levels within 4 s, so its frames were mostly the first ones after a fresh game (a
+// new save written and synced, every asset read, caches cold) and never the end of a level.
 // Counters: fps, frames of 1/60 s game time stepped per second of real time; allocs_per_frame,
 // heap allocations (every thread) per frame of play; allocs_per_level_end, those of the frame
 // that leaves play (its one-off end work), per level end. The CPU column counts every thread
@@ -23,8 +27,9 @@ using testing_support::Playing;
 
 // Starts the level again; a drawn run builds every frame's tube meshes as a drawn game does
 // (the large ones on the job workers), which is where one core and all cores can differ.
-std::unique_ptr<game::GameApp> Start(const std::string& level, bool drawn) {
-    std::unique_ptr<game::GameApp> app = testing_support::StartLevel("bench-level", level);
+std::unique_ptr<game::GameApp> Start(const std::string& level, const std::string& script,
+                                     bool drawn) {
+    std::unique_ptr<game::GameApp> app = testing_support::StartLevel("bench-level", level, script);
     if (drawn && Playing()) {
         if (platform::Scene* scene = app->ActiveScene())
             scene->Module<platform::RenderWorld>().SetDrawn(true);
@@ -33,7 +38,10 @@ std::unique_ptr<game::GameApp> Start(const std::string& level, bool drawn) {
 }
 
 void RunLevel(benchmark::State& state, const std::string& level, bool drawn) {
-    std::unique_ptr<game::GameApp> app = Start(level, drawn);
+    std::string script = testing_support::WinningScript(level);
+    if (script.empty())
+        script = testing_support::SweepScript();
+    std::unique_ptr<game::GameApp> app = Start(level, script, drawn);
     if (!Playing()) {
         state.SkipWithError(("level " + level + " never reached play").c_str());
         return;
@@ -48,7 +56,7 @@ void RunLevel(benchmark::State& state, const std::string& level, bool drawn) {
         if (!Playing()) {
             state.PauseTiming();
             app.reset();
-            app = Start(level, drawn);
+            app = Start(level, script, drawn);
             state.ResumeTiming();
         }
         const long before = counter.Count();

@@ -1,15 +1,24 @@
 #pragma once
 // A level played headless through the composition root, for the measures of frames of play
 // (the level benchmark, the allocation test): a fresh game on the level, the finger down on
-// the menu's touch area, then sweeping across the road as a player's would.
+// the menu's touch area, then either the bot's winning script for the level (a whole level,
+// from the start to the chest, as a player plays it) or a sweep across the road (which on
+// most levels runs into something within seconds: the crowded test level, and the frames
+// that lose).
 //
 // What counts as a frame of play: a frame that starts and ends with the level being played
 // (GameplayState). The frames before it (loading, the menu) and the warm-up after the touch
 // are the level's start; the frame that leaves play (the snake died, or the finish handed
 // over to the result) carries the level's one-off end work: the outcome's analytics, the
 // result panel, the teardown of a body cut off as it died.
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "framework/GameBootstrapper.h"
@@ -49,6 +58,24 @@ inline std::string SweepScript() {
         script += std::to_string(t) + " move " + std::to_string(x) + " 700\n";
     }
     return script;
+}
+
+// The bot's winning script for `level`: the file of assets/Levels/Proofs/Bot whose first line
+// is "# coilbot: <level>" (the input reader skips that line). Empty when the level has none.
+inline std::string WinningScript(const std::string& level) {
+    const std::filesystem::path dir =
+        std::filesystem::path(COILRUN_ASSET_DIR) / "Levels" / "Proofs" / "Bot";
+    const std::string heading = "# coilbot: " + level;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(entry.path());
+        std::string first;
+        if (!std::getline(in, first) || first != heading)
+            continue;
+        std::ostringstream script;
+        script << first << '\n' << in.rdbuf();
+        return script.str();
+    }
+    return {};
 }
 
 inline bool Playing() {

@@ -187,70 +187,51 @@ void Broadphase::SetLayerBit(std::uint32_t proxy, std::uint32_t bit) {
     _groups[w.group].entries[w.index].layerBit = bit;
 }
 
-void Broadphase::SortAxis() {
-    auto before = [](const AxisEntry& a, const AxisEntry& b) {
+template <std::uint32_t Broadphase::Where::*Place, class E>
+bool Broadphase::SortByLowerZ(std::vector<E>& v, std::uint32_t changes) {
+    auto before = [](const E& a, const E& b) {
         return a.minZ < b.minZ || (a.minZ == b.minZ && a.proxy < b.proxy);
     };
-    auto& v = _axis;
-    if (_axisChanges * 8u < v.size()) {
-        // Nearly sorted: linear, and only what it shifts needs its place updated.
+    if (changes * 8u < v.size()) {
         for (std::size_t i = 1; i < v.size(); ++i) {
             if (!before(v[i], v[i - 1]))
                 continue;
-            const AxisEntry x = v[i];
+            const E x = v[i];
             std::size_t j = i;
             do {
                 v[j] = v[j - 1];
-                _where[v[j].proxy].axis = static_cast<std::uint32_t>(j);
+                _where[v[j].proxy].*Place = static_cast<std::uint32_t>(j);
                 --j;
             } while (j > 0 && before(x, v[j - 1]));
             v[j] = x;
-            _where[x.proxy].axis = static_cast<std::uint32_t>(j);
+            _where[x.proxy].*Place = static_cast<std::uint32_t>(j);
         }
-    } else {
-        std::sort(v.begin(), v.end(), before);
-        for (std::size_t i = 0; i < v.size(); ++i)
-            _where[v[i].proxy].axis = static_cast<std::uint32_t>(i);
+        return false;
     }
+    std::sort(v.begin(), v.end(), before);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        _where[v[i].proxy].*Place = static_cast<std::uint32_t>(i);
+    return true;
+}
+
+void Broadphase::SortAxis() {
+    SortByLowerZ<&Where::axis>(_axis, _axisChanges);
     _axisChanges = 0;
     _axisUnsorted = false;
 }
 
 void Broadphase::Finalize() {
-    auto before = [](const Entry& a, const Entry& b) {
-        return a.minZ < b.minZ || (a.minZ == b.minZ && a.proxy < b.proxy);
-    };
     std::uint32_t pending = _unsorted;
     while (pending != 0) {
         const int g = std::countr_zero(pending);
         pending &= pending - 1;
         Group& group = _groups[g];
-        auto& v = group.entries;
-        if (group.changes * 8u < v.size()) {
-            // Few changes since the last sort (things moving a little each frame): an
-            // insertion sort is linear on nearly sorted lists, and only what it shifts needs
-            // its place updated.
-            for (std::size_t i = 1; i < v.size(); ++i) {
-                if (!before(v[i], v[i - 1]))
-                    continue;
-                Entry x = v[i];
-                std::size_t j = i;
-                do {
-                    v[j] = v[j - 1];
-                    _where[v[j].proxy].index = static_cast<std::uint32_t>(j);
-                    --j;
-                } while (j > 0 && before(x, v[j - 1]));
-                v[j] = x;
-                _where[x.proxy].index = static_cast<std::uint32_t>(j);
-            }
-        } else {
-            std::sort(v.begin(), v.end(), before);
+        // Things moving a little each frame leave few changes since the last sort.
+        if (SortByLowerZ<&Where::index>(group.entries, group.changes)) {
             // The reach only ever grows between full sorts; here it is brought back down.
             float reach = 0.0f;
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                _where[v[i].proxy].index = static_cast<std::uint32_t>(i);
-                reach = std::max(reach, Reach(v[i]));
-            }
+            for (const Entry& e : group.entries)
+                reach = std::max(reach, Reach(e));
             group.reach = reach;
         }
         group.changes = 0;

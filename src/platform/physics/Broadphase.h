@@ -105,6 +105,12 @@ private:
     // Returns the entry's layer bit.
     std::uint32_t RemoveFromGroup(std::uint32_t proxy);
     void SortAxis();
+    // Orders `v` by (lower z, proxy) and keeps `_where[proxy].*Place` pointing at each entry.
+    // `changes` entries moved since the last sort: when they are few the list is nearly sorted,
+    // and an insertion sort is linear and updates only the places it shifts. Returns whether it
+    // sorted in full instead.
+    template <std::uint32_t Where::*Place, class E>
+    bool SortByLowerZ(std::vector<E>& v, std::uint32_t changes);
 
     Group _groups[kGroups];
     std::vector<Where> _where;     // by proxy

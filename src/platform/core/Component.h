@@ -46,6 +46,12 @@ public:
     // Lists the authored fields (see Reflect.h).
     virtual void Reflect(FieldVisitor&) {}
 
+    // Loads what the first activation would (materials, textures, pools), so that activating the
+    // component in play loads and allocates nothing. Called on every component of a tree as it
+    // enters a scene, active or not, before its Awake. It must leave behaviour exactly as Awake
+    // alone would, and may run more than once. A failure is left to Awake, which tries again
+    // and reports it.
+    virtual void Prepare() {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

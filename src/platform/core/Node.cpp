@@ -86,7 +86,17 @@ void Node::SetSceneRecursive(Scene* scene) {
     // The old scene's list of moved nodes must not keep a node it no longer owns.
     if (_transformWatchers != 0 && _scene && _scene != scene)
         _scene->ForgetMovedNode(this);
+    const bool entering = scene != nullptr && scene != _scene;
     _scene = scene;
+    if (entering) {
+        for (const auto& c : _components) {
+            try {
+                c->Prepare();
+            } catch (const std::exception&) {
+                // Awake loads again and reports what failed, as it would without this.
+            }
+        }
+    }
     for (auto& child : _children)
         child->SetSceneRecursive(scene);
 }

@@ -286,16 +286,19 @@ void ParticleSystem::BuildMesh(const Camera* camera) {
     mesh.MarkDirty();
 }
 
-void ParticleSystem::Awake() {
-    _rt.rng = NextSeed(RandomSeed);
+void ParticleSystem::ReservePool() {
     EnsurePool();
-    // Room for a full pool up front, so building the mesh never allocates later.
     std::size_t vertices = _rt.particles.size() * 4;
     _rt.mesh->positions.reserve(vertices);
     _rt.mesh->normals.reserve(vertices);
     _rt.mesh->uvs.reserve(vertices);
     _rt.mesh->colors.reserve(vertices);
     _rt.mesh->Indices().reserve(_rt.particles.size() * 6);
+}
+
+void ParticleSystem::Awake() {
+    _rt.rng = NextSeed(RandomSeed);
+    ReservePool();
     if (auto* filter = GetNode().GetComponent<MeshFilter>())
         filter->SetMesh(_rt.mesh);
     if (PlayOnAwake)

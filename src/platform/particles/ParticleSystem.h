@@ -115,6 +115,7 @@ public:
     void BuildMesh(const Camera* camera);
     const std::shared_ptr<Mesh>& GetMesh() const { return _rt.mesh; }
 
+    void Prepare() override { ReservePool(); }
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -123,6 +124,9 @@ public:
 
 private:
     void EnsurePool();
+    // The pool sized to MaxParticles and room for a full pool's mesh, so building the mesh
+    // never allocates later.
+    void ReservePool();
     void EmitOne();
     void EmitBursts(float from, float to, bool includeFrom);
     float Random01();

@@ -68,6 +68,7 @@ public:
     // The same for a mesh already at hand (the draw list has looked it up).
     Bounds WorldBounds(const Mesh& mesh) const;
 
+    void Prepare() override { ResolveMaterialPaths(); }
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -12,6 +12,15 @@
 
 namespace platform {
 
+void UIImage::Prepare() {
+    if (_sprite.texture || SpritePath.empty())
+        return;
+    if (MaterialLibrary* library = MaterialLibrary::Current()) {
+        _loaded = library->LoadTexture(SpritePath.path);
+        _sprite.texture = _loaded.get();
+    }
+}
+
 void UIImage::Awake() {
     if (_sprite.texture || SpritePath.empty())
         return;

@@ -58,6 +58,7 @@ public:
     // Clamped to 0..1.
     void SetFillAmount(float amount);
 
+    void Prepare() override;
     void Awake() override;
     void Populate(UIDrawContext& context, const RectTransform& rect, float alpha) override;
     void Reflect(FieldVisitor& v) override;

@@ -11,7 +11,8 @@ class VirtualCamera;
 
 class VirtualCameraRegistry : public SceneModule {
 public:
-    explicit VirtualCameraRegistry(Scene&) {}
+    // Room for a level's cameras up front: the finish's switch on in play.
+    explicit VirtualCameraRegistry(Scene&) { _cameras.reserve(CAMERAS_RESERVED); }
 
     void Add(VirtualCamera* camera);
     void Remove(VirtualCamera* camera);
@@ -25,6 +26,7 @@ public:
     std::uint64_t NextActivation() { return ++_activations; }
 
 private:
+    static constexpr std::size_t CAMERAS_RESERVED = 32;
     std::vector<VirtualCamera*> _cameras;
     std::uint64_t _activations = 0;
 };

@@ -10,6 +10,7 @@
 // An exception escaping any callback is logged with the node's path; the frame goes on.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
@@ -100,7 +101,9 @@ private:
     std::uint8_t _callbacks = 0;   // FrameCallbacks(), once awoken
     std::size_t _updateIndex = 0;
     std::size_t _lateUpdateIndex = 0;
-    std::unique_ptr<RoutineRunner> _routines;
+    // Held in place (three pointers), so that a component's first routine, often started in
+    // play (a finish, a chest), allocates nothing.
+    std::optional<RoutineRunner> _routines;
 };
 
 // Derive components from this: it supplies Clone (the copy constructor) and the type name.

@@ -40,7 +40,7 @@ RoutineRunner& Component::Routines() {
             fmt::format("cannot start a routine on {}: its node is not in a scene", TypeName()));
     }
     if (!_routines)
-        _routines = std::make_unique<RoutineRunner>(scene->Routines(), this, this);
+        _routines.emplace(scene->Routines(), this, this);
     return *_routines;
 }
 

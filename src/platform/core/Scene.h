@@ -111,6 +111,9 @@ public:
     // The watched nodes (Node::WatchTransform) whose world transform changed since the last
     // take, in the order they changed, possibly more than once each; the list is emptied. One
     // consumer per scene: the physics world.
+    // Room for `count` entries in the list of moved nodes (the consumer swaps its own list in,
+    // so both need it).
+    void ReserveMovedNodes(std::size_t count) { _movedNodes.reserve(count); }
     void TakeMovedNodes(std::vector<Node*>& out) {
         out.swap(_movedNodes);
         _movedNodes.clear();

@@ -62,6 +62,10 @@ void PhysicsWorld::ReserveHeadroom() {
     _freeSlots.reserve(target);
     _broadphase.Reserve(target, HEADROOM / 4);
     _contacts.Reserve(target);
+    // A watched node moved twice in a frame (read between the moves) is listed twice; the two
+    // lists trade places every step.
+    _moved.reserve(2 * target);
+    _scene.ReserveMovedNodes(2 * target);
 }
 
 void PhysicsWorld::Register(Collider& c) {

@@ -7,12 +7,14 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -39,15 +41,54 @@ std::string ErrnoText(int error) {
     return std::generic_category().message(error);
 }
 
-// The prefix of every temporary file of the store at `path`; the old single name is the prefix
-// alone, still removed when found.
-std::string TempPrefix(const std::string& path) {
-    return path + ".tmp";
+// The temporary file of the next save into `out`, reusing its storage: the store's path, ".tmp"
+// (the old single name, still removed when found), the process and the save.
+void SetTempPath(std::string& out, const std::string& path) {
+    static std::uint64_t s_saves = 0;
+    out.clear();
+    fmt::format_to(std::back_inserter(out), "{}.tmp-{}-{}", path, ::getpid(), ++s_saves);
 }
 
-std::string TempPath(const std::string& path) {
-    static std::uint64_t s_saves = 0;
-    return fmt::format("{}-{}-{}", TempPrefix(path), ::getpid(), ++s_saves);
+// Appends `s` as a JSON string exactly as the JSON library's dump() writes one: UTF-8 as it
+// is, the short escapes, other control characters as six-character unicode escapes.
+void AppendJsonString(std::string& out, std::string_view s) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    out += '"';
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    out += "\\u00";
+                    out += HEX[c >> 4];
+                    out += HEX[c & 15];
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    out += '"';
 }
 
 // Whether the temporary file `name` (of the store at `path`) belongs to a process that is no
@@ -370,13 +411,41 @@ void KeyValueStore::DeleteAll() {
 }
 
 std::string KeyValueStore::ToJson() const {
-    nlohmann::json root = nlohmann::json::object();
-    // No lambda captures a structured binding: clang before 16 (and the browser's) refuses it.
-    for (const auto& entry : _values) {
-        const std::string& key = entry.first;
-        std::visit([&](const auto& v) { root[key] = v; }, entry.second);
+    std::string text;
+    WriteJson(text);
+    return text;
+}
+
+// The layout of the JSON library's dump(2) plus a newline, which stores written before this
+// writer existed have; keys in the map's order, which is the library's too.
+void KeyValueStore::WriteJson(std::string& out) const {
+    out.clear();
+    if (_values.empty()) {
+        out += "{}\n";
+        return;
     }
-    return root.dump(2) + "\n";
+    out += "{\n";
+    bool first = true;
+    for (const auto& entry : _values) {
+        if (!first)
+            out += ",\n";
+        first = false;
+        out += "  ";
+        AppendJsonString(out, entry.first);
+        out += ": ";
+        if (const int* i = std::get_if<int>(&entry.second)) {
+            char digits[16];
+            const auto end = std::to_chars(digits, digits + sizeof digits, *i).ptr;
+            out.append(digits, end);
+        } else if (const std::string* s = std::get_if<std::string>(&entry.second)) {
+            AppendJsonString(out, *s);
+        } else {
+            // The library's shortest round-trip form of the float widened to double. No value
+            // the game writes in play is a float, so this one allocates.
+            out += nlohmann::json(static_cast<double>(std::get<float>(entry.second))).dump();
+        }
+    }
+    out += "\n}\n";
 }
 
 void KeyValueStore::Save() const {
@@ -384,8 +453,10 @@ void KeyValueStore::Save() const {
         _unsaved = false;
         return;
     }
-    const std::string text = ToJson();
-    const std::string tmp = TempPath(_path);
+    WriteJson(_text);
+    const std::string& text = _text;
+    SetTempPath(_tempPath, _path);
+    const std::string& tmp = _tempPath;
     StoreFiles& files = StoreFiles::Current();
     int fd = -1;
     try {
@@ -421,7 +492,9 @@ void KeyValueStore::Save() const {
     if (g_commitListener)
         g_commitListener(_path);
     try {
-        SyncDirectory(DirectoryOf(_path));
+        if (_directory.empty())
+            _directory = DirectoryOf(_path);
+        SyncDirectory(_directory);
     } catch (const DataError& e) {
         throw DataError(fmt::format("store {}: cannot save: {}", _path, e.what()));
     }

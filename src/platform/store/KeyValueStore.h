@@ -88,6 +88,9 @@ public:
 
     // The whole store as the JSON text Save() writes.
     std::string ToJson() const;
+    // The same text into `out` (cleared first): a buffer kept from save to save lets a save in
+    // a frame of play allocate nothing once the buffer has grown to the store's size.
+    void WriteJson(std::string& out) const;
 
     // Called with the store's path after every save that replaced the store file, once the
     // new file is in place; nullptr (the default) for none. A platform whose files live in
@@ -108,6 +111,10 @@ private:
     std::string _path;
     std::map<std::string, Value, std::less<>> _values;
     mutable bool _unsaved = false;
+    // Kept between saves (see WriteJson): the text, the temporary file's name, the directory.
+    mutable std::string _text;
+    mutable std::string _tempPath;
+    mutable std::string _directory;
     FileLock _lock;
 };
 

@@ -15,8 +15,11 @@
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "StoreTestSupport.h"
 #include "platform/core/Errors.h"
+#include "testing/AllocationCounter.h"
 
 namespace {
 
@@ -101,6 +104,49 @@ TEST_F(KeyValueStoreTest, ValuesSurviveSaveAndReopenWithTheirTypes) {
         EXPECT_EQ(Read(reopened, e.key, e.value), e.value);
     }
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// The store's own writer gives the JSON library's dump(2) text byte for byte (the layout of
+// every store written so far), whatever a buffer held before; and once the buffers have grown,
+// a save allocates nothing, so the game can save in a frame of play (a coin reaching the
+// counter) without touching the heap.
+TEST_F(KeyValueStoreTest, SavedTextIsTheJsonLibrarysLayoutAndASecondSaveAllocatesNothing) {
+    std::string controls;
+    for (char c = 1; c < 0x20; ++c)
+        controls += c;
+    std::vector<Entry> entries = RoundTripEntries();
+    entries.push_back({"controls", controls + "\x7f"});
+    entries.push_back({std::string("key \" with \\ \x01 escapes"), 5});
+    entries.push_back({"emoji", std::string("\xf0\x9f\x90\x8d snake")});
+    KeyValueStore store = KeyValueStore::Open(path);
+    std::string buffer = "left over from before";
+    store.WriteJson(buffer);
+    EXPECT_EQ(buffer, "{}\n");
+    nlohmann::json expected = nlohmann::json::object();
+    for (const Entry& e : entries) {
+        Put(store, e);
+        std::visit([&](const auto& v) { expected[e.key] = v; }, e.value);
+        store.WriteJson(buffer);
+        ASSERT_EQ(buffer, expected.dump(2) + "\n") << "after adding " << e.key;
+    }
+    store.Save();
+    EXPECT_EQ(ReadText(path), expected.dump(2) + "\n");
+
+    // The game stores ints and strings only (a float goes through the library and allocates).
+    for (const Entry& e : entries) {
+        if (std::holds_alternative<float>(e.value))
+            store.DeleteKey(e.key);
+    }
+    store.Save();
+    store.SetInt("zero", 1);  // an existing key: no new node in the map
+    long allocations = -1;
+    {
+        AllocationCounter counter;
+        store.Save();
+        allocations = counter.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(KeyValueStore::Open(path).GetInt("zero"), 1);
 }
 
 // A value read with a getter of another type gives that getter's default, before and after

@@ -193,14 +193,24 @@ void TinyPlayerData::UpgradeIncome() {
         OnIncomeUpgraded.Invoke(InComeLevel());
 }
 
+namespace {
+// "IsTutorialCompleted_<index>" in a buffer of its own: a tutorial step completes in play.
+struct TutorialKey {
+    char text[48];
+    explicit TutorialKey(int levelIndex) {
+        *fmt::format_to_n(text, sizeof text - 1, "{}{}", TinyPlayerData::TUTORIAL_COMPLETED_PREFIX,
+                          levelIndex)
+             .out = '\0';
+    }
+};
+}  // namespace
+
 void TinyPlayerData::SetTutorialLevelComplete(int levelIndex, bool isComplete) {
-    std::string key = TUTORIAL_COMPLETED_PREFIX + std::to_string(levelIndex);
-    WriteInt(key.c_str(), isComplete ? 1 : 0);
+    WriteInt(TutorialKey(levelIndex).text, isComplete ? 1 : 0);
 }
 
 bool TinyPlayerData::GetTutorialLevelComplete(int levelIndex) {
-    std::string key = TUTORIAL_COMPLETED_PREFIX + std::to_string(levelIndex);
-    return ReadInt(key.c_str(), 0) != 0;
+    return ReadInt(TutorialKey(levelIndex).text, 0) != 0;
 }
 
 }  // namespace game

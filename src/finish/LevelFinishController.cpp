@@ -87,6 +87,11 @@ void LevelFinishController::ResolveServices() {
 
 void LevelFinishController::Start() {
     ResolveServices();
+    // The finish effect is parented to one of these points as the level completes, in play.
+    for (platform::Node* point : _fxPoints) {
+        if (point)
+            point->ReserveChildren(point->ChildCount() + 1);
+    }
 }
 
 void LevelFinishController::OnEnable() {

@@ -14,8 +14,7 @@ PrepareToFinishSnakeModel::PrepareToFinishSnakeModel(ModelArguments arguments)
     : _arguments(std::move(arguments)) {}
 
 void PrepareToFinishSnakeModel::Initialize() {
-    _distanceResolver =
-        std::make_unique<ForwardDistanceResolver>(*this, _arguments.SnakeConfig->NodesDistance());
+    _distanceResolver.emplace(*this, _arguments.SnakeConfig->NodesDistance());
     SnakeNodeList& nodes = Nodes();
     _initDistanceToTarget =
         nodes.empty() ? 0.0f : glm::length(_arguments.TargetPoint - nodes.front()->Position);

@@ -5,7 +5,9 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 
+#include "snake/body/ForwardDistanceResolver.h"
 #include "snake/body/IDistanceResolver.h"
 #include "snake/body/ISnakeModel.h"
 
@@ -36,7 +38,7 @@ public:
     bool IsCompleted() const { return _isCompleted; }
 
 private:
-    std::unique_ptr<IDistanceResolver> _distanceResolver;
+    std::optional<ForwardDistanceResolver> _distanceResolver;  // in place: made in play
     ModelArguments _arguments;
     float _initDistanceToTarget = 0.0f;
     bool _isCompleted = false;

@@ -13,10 +13,11 @@
 
 namespace game {
 
-SnakePlayerFinishController::SnakePlayerFinishController(ControllerArguments arguments)
-    : _nodesCache(arguments.BasePlayerController->Model().Nodes()),
-      _view(arguments.BasePlayerController->View()),
-      _arguments(std::move(arguments)) {
+SnakePlayerFinishController::SnakePlayerFinishController(SnakePlayerController& run)
+    : _nodesCache(run.Model().Nodes()), _view(run.View()) {}
+
+void SnakePlayerFinishController::Begin(ControllerArguments arguments) {
+    _arguments = std::move(arguments);
     _originalLength =
         _arguments.SnakeConfig->NodesDistance() * static_cast<float>(_nodesCache.size());
 }
@@ -31,7 +32,7 @@ void SnakePlayerFinishController::Init() {
     approach.FinishConfig = _arguments.FinishConfig;
     approach.MovementConfig = _arguments.MovementConfig;
     approach.CompleteCallback = [this] { _isApproachCompleted = true; };
-    _model = std::make_unique<PrepareToFinishSnakeModel>(std::move(approach));
+    _model = &_approach.emplace(std::move(approach));
     _model->Initialize();
     _isActive = true;
 }
@@ -48,7 +49,7 @@ void SnakePlayerFinishController::OnApproachCompleted() {
     route.CompleteCallback = [this](bool hasChest) { OnMotionCompleted(hasChest); };
     route.FinishMultiplierCallback = _arguments.FinishMultiplierCallback;
     route.OnLastPlatformCallback = _arguments.OnLastPlatformCallback;
-    _model = std::make_unique<FinishSnakeModel>(std::move(route));
+    _model = &_route.emplace(std::move(route));
     _view.Head().IsHardLookDirection = true;
     _model->Initialize();
 }

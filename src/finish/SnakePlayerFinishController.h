@@ -7,6 +7,10 @@
 // Its level and death events exist for the controller interface and are never raised.
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "finish/FinishSnakeModel.h"
+#include "finish/PrepareToFinishSnakeModel.h"
 
 #include "snake/body/SnakeNode.h"
 #include "snake/control/ISnakeController.h"
@@ -41,8 +45,11 @@ public:
         std::function<void()> OnLastPlatformCallback;
     };
 
-    // Everything the arguments point to must outlive the controller.
-    explicit SnakePlayerFinishController(ControllerArguments arguments);
+    // Made with the run it will take over, when the level starts (a finish begins in play, and
+    // making this, its events included, would allocate there); Begin hands it the finish.
+    explicit SnakePlayerFinishController(SnakePlayerController& run);
+    // Everything the arguments point to must outlive the controller. Init follows.
+    void Begin(ControllerArguments arguments);
     ~SnakePlayerFinishController() override;
 
     void Init() override;
@@ -53,7 +60,7 @@ public:
     float OriginalLength() const { return _originalLength; }
     bool IsActive() const { return _isActive; }
     // The phase model now driving the body (the approach, then the route).
-    ISnakeModel* Model() const { return _model.get(); }
+    ISnakeModel* Model() const { return _model; }
     const ControllerArguments& Arguments() const { return _arguments; }
 
 private:
@@ -62,7 +69,10 @@ private:
 
     SnakeNodeList& _nodesCache;
     float _originalLength = 0.0f;
-    std::unique_ptr<ISnakeModel> _model;
+    // The phases in place (the finish begins in play), `_model` the one driving the body.
+    std::optional<PrepareToFinishSnakeModel> _approach;
+    std::optional<FinishSnakeModel> _route;
+    ISnakeModel* _model = nullptr;
     SnakeView& _view;
     bool _isActive = false;
     bool _isNeedApplyFinalMesh = false;

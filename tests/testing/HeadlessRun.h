@@ -10,10 +10,12 @@
 
 namespace testing_support {
 
-// `playLevel` empty plays the level sequence; `script` empty runs without touches.
+// `playLevel` empty plays the level sequence; `script` empty runs without touches. With
+// `keepData` the run plays on the data directory an earlier run of that name left.
 inline game::CommandLine HeadlessRun(const std::string& name, const std::string& script,
-                                     double seconds, const std::string& playLevel = "") {
-    std::string dir = FreshDir(name);
+                                     double seconds, const std::string& playLevel = "",
+                                     bool keepData = false) {
+    std::string dir = keepData ? KeptDir(name) : FreshDir(name);
     std::filesystem::create_directories(dir);
     game::CommandLine c;
     c.headless = true;

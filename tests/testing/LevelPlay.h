@@ -88,8 +88,9 @@ inline bool Playing() {
 // level never reached play (or ended within the warm-up).
 inline std::unique_ptr<game::GameApp> StartLevel(const std::string& runName,
                                                  const std::string& level,
-                                                 const std::string& script = SweepScript()) {
-    game::CommandLine c = HeadlessRun(runName, script, 1e6, level);
+                                                 const std::string& script = SweepScript(),
+                                                 bool keepData = false) {
+    game::CommandLine c = HeadlessRun(runName, script, 1e6, level, keepData);
     c.events = false;
     auto app = std::make_unique<game::GameApp>(c);
     for (int i = 0; i < 600 && !Playing(); ++i)

@@ -15,4 +15,11 @@ inline std::string FreshDir(const std::string& name) {
     return dir.string();
 }
 
+// The same directory as FreshDir(name) gave, kept with whatever a run wrote there.
+inline std::string KeptDir(const std::string& name) {
+    return (std::filesystem::temp_directory_path() /
+            ("coilrun-test-" + name + "-" + std::to_string(::getpid())))
+        .string();
+}
+
 }  // namespace testing_support

@@ -50,6 +50,8 @@ public:
     // scene). With worldPositionStays the world pose is kept, else the local one.
     void SetParent(Node* parent, bool worldPositionStays = false);
     std::size_t ChildCount() const { return _children.size(); }
+    // Room for `count` children in all, so that parenting up to that many here allocates nothing.
+    void ReserveChildren(std::size_t count) { _children.reserve(count); }
     Node* Child(std::size_t index) const { return _children.at(index).get(); }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);

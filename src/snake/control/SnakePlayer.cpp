@@ -32,6 +32,7 @@ void SnakePlayer::Init() {
     });
     _runController = controller.get();
     _runOwner = std::move(controller);
+    _finishController.emplace(*_runController);
     _controller = _runController;
     _controller->Init();
     // The snake starts every level in what the player wears.
@@ -68,8 +69,8 @@ void SnakePlayer::SetFinishState(FinishPath& path, FinishCamerasController* came
     arguments.CompleteCallback = std::move(completeCallback);
     arguments.FinishMultiplierCallback = std::move(finishMultiplierCallback);
     arguments.OnLastPlatformCallback = std::move(onLastPlatformCallback);
-    _finishController = std::make_unique<SnakePlayerFinishController>(std::move(arguments));
-    _controller = _finishController.get();
+    _finishController->Begin(std::move(arguments));
+    _controller = &*_finishController;
     _controller->Init();
 }
 

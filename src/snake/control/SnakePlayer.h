@@ -5,6 +5,7 @@
 // controller drives its nodes and view.
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "finish/SnakePlayerFinishController.h"
 #include "level/ISnakePlayer.h"
@@ -34,10 +35,13 @@ public:
     // The run controller; null before Init and once another controller has taken over.
     SnakePlayerController* SnakeController() const;
     // The finish controller once the finish has begun, else null.
-    SnakePlayerFinishController* FinishController() const { return _finishController.get(); }
+    // The controller driving the finish, once the snake is in it.
+    SnakePlayerFinishController* FinishController() {
+        return InFinish() ? &*_finishController : nullptr;
+    }
     // The finish controller's arguments, set when the finish begins.
     const SnakePlayerFinishController::ControllerArguments* ControllerArguments() const {
-        return _finishController ? &_finishController->Arguments() : nullptr;
+        return InFinish() ? &_finishController->Arguments() : nullptr;
     }
 
     // Hands the snake to the finish motion along `path`: stops every routine of the routine
@@ -60,7 +64,12 @@ private:
     // Owns the run controller, which _runController names with its type.
     std::unique_ptr<ISnakeController> _runOwner;
     SnakePlayerController* _runController = nullptr;
-    std::unique_ptr<SnakePlayerFinishController> _finishController;
+    bool InFinish() const {
+        return _finishController && _controller != nullptr &&
+               _controller == static_cast<const ISnakeController*>(&*_finishController);
+    }
+    // Made with the run (see SnakePlayerFinishController): the snake enters the finish in play.
+    std::optional<SnakePlayerFinishController> _finishController;
     // The one of the two that gets the frame calls.
     ISnakeController* _controller = nullptr;
     platform::EventToken _diedToken = 0;

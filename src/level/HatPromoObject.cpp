@@ -1,5 +1,7 @@
 #include "level/HatPromoObject.h"
 
+#include <utility>
+
 #include "economy/ShopController.h"
 #include "framework/GameHost.h"
 #include "level/CollisionHandler.h"
@@ -9,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TreeCopy.h"
 
 namespace game {
 
@@ -67,6 +70,16 @@ void HatPromoObject::Start() {
     }
     if (FX)
         FX->SetActive(true);
+    _madeHat = MakeOff(*_currentHat, _madeHatActive);
+    if (!EquipHatFX.empty())
+        _madeFX = MakeOff(GameHost::Assets().LoadPrefab(EquipHatFX.path), _madeFXActive);
+}
+
+platform::Node* HatPromoObject::MakeOff(const platform::Node& prefab, bool& authoredActive) {
+    std::unique_ptr<platform::Node> copy = platform::CopyTree(prefab);
+    authoredActive = copy->ActiveSelf();
+    copy->SetActive(false);
+    return GetScene()->Add(std::move(copy), &GetNode());
 }
 
 void HatPromoObject::OnEnable() {
@@ -108,14 +121,19 @@ void HatPromoObject::OnEnter_Handler(platform::Collider& other) {
     if (FX)
         FX->SetActive(false);
     platform::Node* head = player->Head();
-    if (head && !EquipHatFX.empty()) {
-        platform::Node* fx =
-            GetScene()->Instantiate(GameHost::Assets().LoadPrefab(EquipHatFX.path), head);
+    if (head && _madeFX) {
+        platform::Node* fx = std::exchange(_madeFX, nullptr);
+        fx->SetParent(head, false);
         fx->SetPositionAndRotation(head->Position() + glm::vec3(0.0f, 0.25f, 0.0f),
                                    glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        fx->SetActive(_madeFXActive);
         Routines().StartCoroutine(DestroyLater(fx, EQUIP_FX_SECONDS));
     }
-    player->MountToHead(*_currentHat);
+    if (platform::Node* hat = std::exchange(_madeHat, nullptr)) {
+        player->MountMadeToHead(*hat, _madeHatActive);
+    } else {
+        player->MountToHead(*_currentHat);
+    }
     ClearContainer();
 }
 

@@ -54,11 +54,18 @@ private:
     void ClearContainer();
     void OnEnter_Handler(platform::Collider& other);
     platform::Routine DestroyLater(platform::Node* node, float seconds);
+    // A copy of `prefab` under this node, switched off until it is used (the hat is taken in
+    // play, and copying a tree allocates); `authoredActive` is whether the prefab's root was on.
+    platform::Node* MakeOff(const platform::Node& prefab, bool& authoredActive);
 
     const platform::Node* _currentHat = nullptr;
     mutable const ShopHatItemConfig* _currentHatItem = nullptr;
     bool _isListening = true;
     platform::EventToken _enterToken = 0;
+    platform::Node* _madeHat = nullptr;  // what goes on the head, made at Start
+    bool _madeHatActive = true;
+    platform::Node* _madeFX = nullptr;  // the equip effect, made at Start
+    bool _madeFXActive = true;
 };
 
 }  // namespace game

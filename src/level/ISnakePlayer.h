@@ -28,6 +28,9 @@ public:
     virtual platform::Node* Head() const = 0;
     // Puts a hat (an instance of `hatTemplate`) on the head.
     virtual void MountToHead(const platform::Node& hatTemplate) = 0;
+    // Puts on a hat copied earlier and kept switched off in the scene (switched on unless
+    // `active` is false, as its template was authored); see SnakeHatMount::MountMade.
+    virtual void MountMadeToHead(platform::Node& hat, bool active) = 0;
 
 protected:
     ISnakePlayer() = default;

@@ -212,7 +212,10 @@ TEST_F(HatPromoTest, APromotedHatStandsInTheContainerUntilThePlayerTakesIt) {
     world.Frame(2);
     auto* fake = player->GetComponent<FakeSnakePlayer>();
     EXPECT_EQ(fake->hatsMounted, 1);
-    EXPECT_EQ(fake->lastHat, hat.get());
+    ASSERT_NE(fake->lastHat, nullptr);
+    EXPECT_NE(fake->lastHat, hat.get()) << "a copy made as the level started goes on the head";
+    EXPECT_EQ(fake->lastHat->Name(), "Crown");
+    EXPECT_TRUE(fake->lastHatActive);
     EXPECT_FALSE(fx->ActiveSelf());
     EXPECT_EQ(container->ChildCount(), 0u);
     player->SetPosition(kOutside);

@@ -16,6 +16,7 @@ public:
     bool plateActive = true;
     int hatsMounted = 0;
     const platform::Node* lastHat = nullptr;
+    bool lastHatActive = false;
 
     void Init() override {
         ++initCalls;
@@ -27,6 +28,11 @@ public:
     void MountToHead(const platform::Node& hat) override {
         ++hatsMounted;
         lastHat = &hat;
+    }
+    void MountMadeToHead(platform::Node& hat, bool active) override {
+        ++hatsMounted;
+        lastHat = &hat;
+        lastHatActive = active;
     }
     void Die() {
         if (OnPlayerDied.HasSubscribers())

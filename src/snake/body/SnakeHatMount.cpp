@@ -20,6 +20,18 @@ platform::Node& SnakeHatMount::Mount(platform::Node& mountPoint,
     return *scene->Instantiate(hatTemplate, &mountPoint);
 }
 
+platform::Node& SnakeHatMount::MountMade(platform::Node& mountPoint, platform::Node& hat,
+                                         bool active) {
+    if (!mountPoint.GetScene() || hat.GetScene() != mountPoint.GetScene()) {
+        throw platform::InvalidOperationError(fmt::format(
+            "cannot mount hat {} on {}: both must be in one scene", hat.Name(), mountPoint.Path()));
+    }
+    Remove(mountPoint);
+    hat.SetParent(&mountPoint, false);
+    hat.SetActive(active);
+    return hat;
+}
+
 void SnakeHatMount::Remove(platform::Node& mountPoint) {
     platform::Scene* scene = mountPoint.GetScene();
     for (std::size_t i = mountPoint.ChildCount(); i-- > 0;) {

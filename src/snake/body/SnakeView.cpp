@@ -107,6 +107,10 @@ void SnakeView::Initialize() {
     _meshFilter->SetMesh(_mesh);
     _meshBuilder->SetTarget(_mesh.get());
     _meshBuilder->ReserveNodes(static_cast<std::size_t>(ReservedNodes()));
+    if (_head->HeadMountPoint)
+        _head->HeadMountPoint->ReserveChildren(SnakeHatMount::CHILDREN_RESERVED);
+    // Pickups attach their effects to the head in play.
+    HeadTransform().ReserveChildren(HeadTransform().ChildCount() + HEAD_EFFECTS_RESERVED);
 }
 
 void SnakeView::UpdateView(const SnakeNodeList& nodes, const glm::vec3& upVector) {
@@ -191,6 +195,10 @@ platform::Node& RequireMountPoint(const SnakeHead& head) {
 
 platform::Node& SnakeView::MountHat(const platform::Node& hatTemplate) {
     return SnakeHatMount::Mount(RequireMountPoint(*_head), hatTemplate);
+}
+
+platform::Node& SnakeView::MountMadeHat(platform::Node& hat, bool active) {
+    return SnakeHatMount::MountMade(RequireMountPoint(*_head), hat, active);
 }
 
 void SnakeView::RemoveHat() {

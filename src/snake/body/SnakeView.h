@@ -46,6 +46,8 @@ public:
     SnakeView& operator=(const SnakeView&) = delete;
 
     platform::Node& HeadTransform() const;
+    // Room on the head for effects attached in play (see Initialize).
+    static constexpr std::size_t HEAD_EFFECTS_RESERVED = 4;
     SnakeHead& Head() const { return *_head; }
     bool UseHardHeadLookDirection() const;
     void SetUseHardHeadLookDirection(bool isHard);
@@ -71,6 +73,8 @@ public:
 
     // Replaces the hat with a copy of the template; returns the copy.
     platform::Node& MountHat(const platform::Node& hatTemplate);
+    // See SnakeHatMount::MountMade.
+    platform::Node& MountMadeHat(platform::Node& hat, bool active);
     void RemoveHat();
     // The hat being worn, null when none.
     platform::Node* Hat() const;

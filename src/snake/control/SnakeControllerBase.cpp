@@ -160,6 +160,11 @@ void SnakeControllerBase::MountToHead(const platform::Node& hatTemplate) {
     _vibrationService.Vibrate(VibrationPlaceType::Hat);
 }
 
+void SnakeControllerBase::MountMadeToHead(platform::Node& hat, bool active) {
+    _view->MountMadeHat(hat, active);
+    _vibrationService.Vibrate(VibrationPlaceType::Hat);
+}
+
 void SnakeControllerBase::RemoveHat() {
     _view->RemoveHat();
 }

@@ -63,6 +63,7 @@ public:
     // set from what remains (a level-1 snake cut too short dies).
     void Slice(int startSlicingPartIndex);
     void MountToHead(const platform::Node& hatTemplate);
+    void MountMadeToHead(platform::Node& hat, bool active);
     void RemoveHat();
     void SetMaterial(std::shared_ptr<platform::Material> headMat,
                      std::shared_ptr<platform::Material> bodyMat);

@@ -89,6 +89,11 @@ void SnakePlayer::MountToHead(const platform::Node& hatTemplate) {
         c->MountToHead(hatTemplate);
 }
 
+void SnakePlayer::MountMadeToHead(platform::Node& hat, bool active) {
+    if (SnakePlayerController* c = SnakeController())
+        c->MountMadeToHead(hat, active);
+}
+
 void SnakePlayer::Update() {
     if (_controller)
         _controller->Update();

@@ -31,6 +31,7 @@ public:
     void SetLevelPlaneActive(bool isActive) override;
     platform::Node* Head() const override;
     void MountToHead(const platform::Node& hatTemplate) override;
+    void MountMadeToHead(platform::Node& hat, bool active) override;
 
     // The run controller; null before Init and once another controller has taken over.
     SnakePlayerController* SnakeController() const;

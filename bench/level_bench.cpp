@@ -27,9 +27,11 @@ using testing_support::Playing;
 
 // Starts the level again; a drawn run builds every frame's tube meshes as a drawn game does
 // (the large ones on the job workers), which is where one core and all cores can differ.
+// Every start plays on the data the last one left (keepData), as a player's next try does.
 std::unique_ptr<game::GameApp> Start(const std::string& level, const std::string& script,
-                                     bool drawn) {
-    std::unique_ptr<game::GameApp> app = testing_support::StartLevel("bench-level", level, script);
+                                     bool drawn, bool keepData = true) {
+    std::unique_ptr<game::GameApp> app =
+        testing_support::StartLevel("bench-level", level, script, keepData);
     if (drawn && Playing()) {
         if (platform::Scene* scene = app->ActiveScene())
             scene->Module<platform::RenderWorld>().SetDrawn(true);
@@ -41,7 +43,13 @@ void RunLevel(benchmark::State& state, const std::string& level, bool drawn) {
     std::string script = testing_support::WinningScript(level);
     if (script.empty())
         script = testing_support::SweepScript();
-    std::unique_ptr<game::GameApp> app = Start(level, script, drawn);
+    // An untimed first play on fresh data: a first win writes keys the store never held (the
+    // level reached, the coins), once an install.
+    std::unique_ptr<game::GameApp> app = Start(level, script, drawn, false);
+    for (int i = 0; i < 100000 && Playing(); ++i)
+        app->Frame(0.0f);
+    app.reset();
+    app = Start(level, script, drawn);
     if (!Playing()) {
         state.SkipWithError(("level " + level + " never reached play").c_str());
         return;

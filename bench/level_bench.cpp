@@ -27,11 +27,13 @@ using testing_support::Playing;
 
 // Starts the level again; a drawn run builds every frame's tube meshes as a drawn game does
 // (the large ones on the job workers), which is where one core and all cores can differ.
-// Every start plays on the data the last one left (keepData), as a player's next try does.
+// Every start plays on the data the last one left, as a player's next try does; the first
+// follows an untimed first play (see StartLevelAfterAFirstPlay).
 std::unique_ptr<game::GameApp> Start(const std::string& level, const std::string& script,
-                                     bool drawn, bool keepData = true) {
+                                     bool drawn, bool first = false) {
     std::unique_ptr<game::GameApp> app =
-        testing_support::StartLevel("bench-level", level, script, keepData);
+        first ? testing_support::StartLevelAfterAFirstPlay("bench-level", level, script)
+              : testing_support::StartLevel("bench-level", level, script, true);
     if (drawn && Playing()) {
         if (platform::Scene* scene = app->ActiveScene())
             scene->Module<platform::RenderWorld>().SetDrawn(true);
@@ -43,13 +45,7 @@ void RunLevel(benchmark::State& state, const std::string& level, bool drawn) {
     std::string script = testing_support::WinningScript(level);
     if (script.empty())
         script = testing_support::SweepScript();
-    // An untimed first play on fresh data: a first win writes keys the store never held (the
-    // level reached, the coins), once an install.
-    std::unique_ptr<game::GameApp> app = Start(level, script, drawn, false);
-    for (int i = 0; i < 100000 && Playing(); ++i)
-        app->Frame(0.0f);
-    app.reset();
-    app = Start(level, script, drawn);
+    std::unique_ptr<game::GameApp> app = Start(level, script, drawn, true);
     if (!Playing()) {
         state.SkipWithError(("level " + level + " never reached play").c_str());
         return;

@@ -68,18 +68,11 @@ TEST_P(PlayAllocation, FramesOfPlayAllocateNothing) {
     const std::string& level = GetParam();
     int counted = 0;
     int failures = 0;
-    // The whole level as the bot wins it: every part of the road, the finish and the chest. A
-    // player's first win writes keys the store never held (the level reached, the coins), once
-    // an install; the counted win plays on the data of a first one, as every later win does.
+    // The whole level as the bot wins it: every part of the road, the finish and the chest, on
+    // the data of a first win, as every later win plays.
     if (const std::string script = testing_support::WinningScript(level); !script.empty()) {
-        {
-            std::unique_ptr<game::GameApp> first =
-                testing_support::StartLevel("play-allocation-won", level, script);
-            for (int frame = 0; frame < MOST_FRAMES_A_RUN && Playing(); ++frame)
-                first->Frame(0.0f);
-        }
         std::unique_ptr<game::GameApp> app =
-            testing_support::StartLevel("play-allocation-won", level, script, true);
+            testing_support::StartLevelAfterAFirstPlay("play-allocation-won", level, script);
         ASSERT_TRUE(Playing()) << level << " never reached play with its winning script";
         EXPECT_TRUE(PlayRun(*app, level + " (winning script)", counted, failures))
             << level << ": the winning script had not ended the level after " << MOST_FRAMES_A_RUN

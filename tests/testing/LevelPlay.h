@@ -100,4 +100,18 @@ inline std::unique_ptr<game::GameApp> StartLevel(const std::string& runName,
     return app;
 }
 
+// The same on the data a first play of `script` (to its end, untimed) left: a player's first
+// win writes keys the store never held (the level reached, the coins), once an install, and
+// every later try plays on them.
+inline std::unique_ptr<game::GameApp> StartLevelAfterAFirstPlay(const std::string& runName,
+                                                                const std::string& level,
+                                                                const std::string& script) {
+    {
+        std::unique_ptr<game::GameApp> first = StartLevel(runName, level, script);
+        for (int i = 0; i < 100000 && Playing(); ++i)
+            first->Frame(0.0f);
+    }
+    return StartLevel(runName, level, script, true);
+}
+
 }  // namespace testing_support
